@@ -5,7 +5,8 @@
 // (its life-bar cycle among the rest; "match_us"), the GUI manager's update,
 // the HUD's update (its panels, lists and mini-map; "hud_us") and CEGUI's
 // drawing ("cegui_us" for those two); "share_of_frame" is the match actor's
-// and the HUD's work over 16.7 ms.
+// and the HUD's work over 16.7 ms. The parts are timed in this thread's
+// processor time, so that what else the machine runs does not count.
 #include "DemoMatch.h"                // Demo_Tokyo in the tests' game, host and renderer
 #include "Thalk/Gui/GameGuiFixture.h" // the game's GUI on the null renderer
 
@@ -21,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -157,7 +159,15 @@ private:
     std::size_t m_uiNext = 0;
 };
 
-double MicrosecondsBetween(std::chrono::steady_clock::time_point kFrom, std::chrono::steady_clock::time_point kTo)
+// The processor time this thread has used.
+std::chrono::nanoseconds ThreadTime()
+{
+    timespec kNow{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &kNow);
+    return std::chrono::seconds(kNow.tv_sec) + std::chrono::nanoseconds(kNow.tv_nsec);
+}
+
+double MicrosecondsBetween(std::chrono::nanoseconds kFrom, std::chrono::nanoseconds kTo)
 {
     return std::chrono::duration<double, std::micro>(kTo - kFrom).count();
 }
@@ -176,15 +186,15 @@ void BM_HudFrame(benchmark::State& state)
     double dCegui = 0.0;
     for (auto _ : state)
     {
-        const auto kStart = std::chrono::steady_clock::now();
+        const auto kStart = ThreadTime();
         kScene.MatchFrame();
-        const auto kMatch = std::chrono::steady_clock::now();
+        const auto kMatch = ThreadTime();
         kScene.GuiUpdate();
-        const auto kGui = std::chrono::steady_clock::now();
+        const auto kGui = ThreadTime();
         kScene.HudUpdate();
-        const auto kHud = std::chrono::steady_clock::now();
+        const auto kHud = ThreadTime();
         kScene.GuiRender();
-        const auto kEnd = std::chrono::steady_clock::now();
+        const auto kEnd = ThreadTime();
         dMatch += MicrosecondsBetween(kStart, kMatch);
         dHud += MicrosecondsBetween(kGui, kHud);
         dCegui += MicrosecondsBetween(kMatch, kGui) + MicrosecondsBetween(kHud, kEnd);

@@ -1,11 +1,15 @@
 """The competences' pictures: "Competence_01" holds one per competence by its
 name (the hero screens' school slots) and the active and inactive marks of a
-spell that stays on; the spell shop and the spell buttons name a picture by
+spell that stays on, and one picture per spell category (the team boxes show
+a mate's spells by their category: a disc of the category's colour with its
+sign); the spell shop and the spell buttons name a picture by
 the FX's "Competence" and "Logo" ("set:Wizard image:Fireball"), so each of
 those sets holds the same pictures under the logos. A picture is the class's
 colour with a frame of its school's colour and a sign of how the spell acts
 (bolt, zone, lasting zone, chain, summon, chance, self, passive, strike) in
-the colour of its category. Written by MakeGuiData.py through files()."""
+the colour of its category. "Competence_griser" holds the free spell slot's
+pictures while the hero has no spell point to learn one: the open and the
+closed slot in grey. Written by MakeGuiData.py through files()."""
 import math
 import re
 import os
@@ -17,10 +21,12 @@ import fxlooks  # noqa: E402
 import heroes  # noqa: E402
 
 import GuiXml
+import Pictograms as P
 from MatchLayouts import imageset
 
 SIZE = 64
 COMPETENCE_SET = "Competence_01"
+GREY_SET = "Competence_griser"
 COLUMNS = 8
 
 CLASS_COLOURS = {"Wizard": (30, 45, 110), "Thief": (25, 80, 40), "Executioner": (100, 25, 20)}
@@ -148,6 +154,65 @@ def activable_marks():
     return marks
 
 
+CATEGORY_SIZE = 24
+SIGN = (250, 246, 232, 255)
+
+
+def category_sign(category):
+    """The sign of a spell category, in unit coordinates."""
+    def chevron(tip):
+        side = 0.62 - tip + 0.38
+        return lambda u, v: (P.segment(0.3, side, 0.5, tip, 0.13)(u, v) or P.segment(0.5, tip, 0.7, side, 0.13)(u, v))
+    cross = lambda u, v: P.segment(0.32, 0.32, 0.68, 0.68, 0.13)(u, v) or P.segment(0.32, 0.68, 0.68, 0.32, 0.13)(u, v)
+    signs = {
+        "Degat": P.star(0.5, 0.52, 0.3, 6, 0.45),
+        "Reduction": P.segment(0.28, 0.5, 0.72, 0.5, 0.15),
+        "Malediction": chevron(0.62),
+        "Benediction": chevron(0.38),
+        "Augmentation": lambda u, v: P.segment(0.5, 0.3, 0.5, 0.72, 0.13)(u, v) or chevron(0.3)(u, v),
+        "Soin": P.plus(0.5, 0.5, 0.26, 0.15),
+        "Special": P.star(0.5, 0.52, 0.28),
+        "Alteration": cross,
+        "Invocation": lambda u, v: P.disc(0.5, 0.36, 0.1)(u, v) or P.ellipse(0.5, 0.66, 0.2, 0.12)(u, v),
+        "Dispell": lambda u, v: P.ring(0.5, 0.5, 0.22, 0.1)(u, v) or P.segment(0.35, 0.65, 0.65, 0.35, 0.1)(u, v),
+    }
+    return signs.get(category, P.disc(0.5, 0.5, 0.1))
+
+
+def category_pictures():
+    """[(category, pixels)] for every category of the competences and "Unknown"."""
+    out = []
+    for category in list(CATEGORY_COLOURS) + ["Unknown"]:
+        colour = CATEGORY_COLOURS.get(category, (150, 150, 150)) + (255,)
+        rows = [[(0, 0, 0, 0)] * CATEGORY_SIZE for _ in range(CATEGORY_SIZE)]
+        P.paint(rows, (0, 0, CATEGORY_SIZE, CATEGORY_SIZE),
+                [(P.disc(0.5, 0.5, 0.48), P.DARK), (P.disc(0.5, 0.5, 0.42), colour),
+                 (P.grown(category_sign(category), 0.05), P.DARK), (category_sign(category), SIGN)])
+        out.append((category, rows))
+    return out
+
+
+def grey_slots():
+    """The free slot without spell points, as ThalkLook's Sort_Open and
+    Sort_Close in grey: open, a grey ring round a dark well; closed, a dark
+    grey disc in a thin grey rim, so that it does not read as an empty hole."""
+    size = 32
+    slots = []
+    for name, rim, width, well in (("Sort_Open_Gris", (150, 150, 150), 4, (40, 40, 40)),
+                                   ("Sort_Close_Gris", (95, 95, 95), 2, (55, 55, 55))):
+        rows = []
+        for py in range(size):
+            row = []
+            for px in range(size):
+                r = math.hypot(px + 0.5 - size / 2.0, py + 0.5 - size / 2.0)
+                cover = max(0.0, min(1.0, size / 2.0 - r + 0.5))
+                colour = rim if r > size / 2.0 - width else well
+                row.append(colour + (int(255 * cover + 0.5),))
+            rows.append(row)
+        slots.append((name, rows))
+    return slots
+
+
 def atlas(pictures):
     """The pictures side by side, COLUMNS a row, each at its top left; {name: region}."""
     cell = max(len(rows) for _, rows in pictures)
@@ -179,7 +244,8 @@ def sets():
     grouped = {}
     for set_name, image, rows in competence_pictures():
         grouped.setdefault(set_name, []).append((image, rows))
-    grouped[COMPETENCE_SET] += activable_marks()
+    grouped[COMPETENCE_SET] += activable_marks() + category_pictures()
+    grouped[GREY_SET] = grey_slots()
     return grouped
 
 

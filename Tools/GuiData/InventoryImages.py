@@ -2,7 +2,8 @@
 HSlotIcon), the colour pick marker ("Boutons" ColorPick), and the item image
 sets the rack, mission and custo slots name ("Consommables", "Grigris",
 "Weapon", "Custo", "CustoSpe", "Hero"), one picture for each item the
-scripted game center serves (Tests/Support/GameCenter/ScriptedInventory.cpp, and the costumes of its hero screens);
+scripted game center serves (Tests/Support/GameCenter/ScriptedInventory.cpp, and the costumes of its hero screens)
+and for the elixirs of the match's inventory;
 the palette's colour buttons' mapping. Written
 by MakeGuiData.py through files()."""
 import os
@@ -31,7 +32,9 @@ def numbered(stem, count):
 
 ITEMS = {
     "Consommables": [("potionvie", (200, 40, 40, 255)), ("potionmana", (40, 80, 210, 255)),
-                     ("elixirvie", (230, 120, 130, 255)), ("piegedegats", (120, 110, 100, 255))],
+                     ("elixirvie", (230, 120, 130, 255)), ("piegedegats", (120, 110, 100, 255)),
+                     # The elixirs a hero takes into the match, lighter than the potions.
+                     ("elixirmana", (120, 150, 240, 255)), ("elixirdegats", (235, 160, 60, 255))],
     "Grigris": [("grigris_wizard_charm%d" % n, (90 + 40 * n, 200 - 30 * n, 60, 255)) for n in range(4)],
     "Weapon": numbered("weapon", 20),
     # The hero-screens mode's costumes "0" to "3" of each class, one colour a costume.

@@ -13,7 +13,8 @@
 # the heroes learn anything and while the spells are out: no picture holds
 # the missing-texture magenta, no log a texture that failed to load, and
 # each kind of effect in flight (the fog's and the ring of fire's zones)
-# adds pixels of its element's colour to the first picture's.
+# adds pixels of its element's colour to the first picture's. The local
+# hero's team boxes show each mate's learnt spell by its category's picture.
 # Usage: ClassSpells.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 source "$(dirname "$0")/ScriptedEvents.sh"
@@ -96,6 +97,16 @@ colour_grows()
     done
     [ "$best" -ge "$4" ] || MISSING+=("$1: $2 in $3 ($best more pixels, wanted $4)")
 }
+# team_box_spell <class> <box> <r,g,b> <what>: in the class's last picture
+# the first spell picture of the team box (the n-th mate of the local hero)
+# holds the colour of its spell's category; at 1024 x 768 the boxes are 69
+# pixels apart, the first one's first spell picture at 20, 112 (20 x 20).
+team_box_spell()
+{
+    local shot="${CAST_SHOTS[-1]}"
+    "$PIXELS" "$shot" "Box$2=20,$((112 + 69 * ($2 - 1))),20,20:$3:40px" > "$WORK/pixels" ||
+        MISSING+=("$1: the $4 in team box $2 ($(cat "$WORK/pixels"))")
+}
 buy() { echo "10 $1 order 18 $(fx_index "$2") 0"; }
 # on_target <turn> <caster> <FX> [target, the enemy Thief 5]
 on_target() { echo "$1 $2 order 5 0 0 ${4:-5} 0 $(fx_index "$3")"; }
@@ -109,6 +120,11 @@ $(on_point 420 2 6.5 12.5 BrouillardEpais)
 $(on_point 440 3 6.5 12.5 Cercledefeu)
 $(buy 4 Summon_Gunter)
 460 4 order 4 $(fx_index Summon_Gunter)" "470 480"
+# The mates' spells in their boxes: the fog's curse, the ring of fire's
+# damage, the summon.
+team_box_spell Wizard 2 200,90,230 "curse of the fog"
+team_box_spell Wizard 3 255,120,40 "damage of the ring of fire"
+team_box_spell Wizard 4 80,230,210 "summon"
 # The fog and the ring of fire in their colours.
 colour_grows Wizard "the fog" 185,185,200 400
 colour_grows Wizard "the ring of fire" 255,110,20 400

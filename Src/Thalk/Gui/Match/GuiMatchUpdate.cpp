@@ -2,17 +2,20 @@
 // every 200 ms the panels that report the match (hero panel, team boxes,
 // chest gauge).
 #include "Sdk/GUI/GuiGuard.h"
+#include "Sdk/GUI/GuiNames.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Character/ThrowableActor.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/FX/FX.h"
 #include "Thalk/Game/ReplayManager/ReplayManager.h"
 #include "Thalk/Gui/GuiCardToolTip.h"
 #include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/Match/GuiChestGauge.h"
+#include "Thalk/Gui/Match/GuiHudWindows.h"
 #include "Thalk/Gui/Match/GuiLifeBar.h"
 #include "Thalk/Gui/Match/GuiManagerButtonImpl.h"
 #include "Thalk/Gui/Match/GuiMatch.h"
@@ -29,6 +32,7 @@ namespace
 {
 constexpr std::uint32_t PANEL_PERIOD_MS = 200;
 constexpr std::size_t TEAM_BOXES = 4;
+constexpr const char* TEAM_SPELL_IMAGE_PREFIX = "set:Competence_01 image:";
 
 // The players of a team, in hero-list order.
 std::vector<const CHero*> TeamHeroes(const CActorMatch& kMatch, std::int32_t iTeam, const CCharacter* pExcept)
@@ -77,6 +81,26 @@ void RefreshHeroPanel(const CCharacter& kHero, float fLowLifeIndicator)
         GuiData::SetTextByName("Match/NameHero", Sdk::EscapeGuiMarkup(pHero->GetLogin()));
 }
 
+// A mate's learnt spells in his box, each by its category's picture; a free slot shows none.
+void RefreshTeamBoxSpells(const std::string& strBox, const CHero& kMate)
+{
+    for (std::int32_t i = 0; i < CSpellCaster::SLOT_COUNT; ++i)
+    {
+        CEGUI::Window* pIcon = GuiData::GetWindow(strBox + "/Sort" + std::to_string(i + 1));
+        if (pIcon == nullptr)
+            continue;
+        const FX* pFx = kMate.GetSlot(i);
+        if (pFx != nullptr)
+        {
+            const std::string strImage = TEAM_SPELL_IMAGE_PREFIX + pFx->m_strCategory;
+            if (HudWindows::GetImage(pIcon) != Sdk::ToGuiImageName(strImage))
+                HudWindows::SetImage(pIcon, strImage);
+        }
+        if (pIcon->isVisible() != (pFx != nullptr))
+            Sdk::GuiGuard("showing a team-box spell", [&] { pIcon->setVisible(pFx != nullptr); });
+    }
+}
+
 void RefreshTeamBoxes(const CActorMatch& kMatch, const CCharacter& kViewed, float fLowLifeIndicator)
 {
     const std::vector<const CHero*> vpMates = TeamHeroes(kMatch, kViewed.GetTeam(), &kViewed);
@@ -94,6 +118,7 @@ void RefreshTeamBoxes(const CActorMatch& kMatch, const CCharacter& kViewed, floa
         SetProgress(strBox + "/Life", vpMates[i]->GetLifeRatio());
         SetBarColour(strBox + "/Life",
                      CGuiLifeBar::GetColour(vpMates[i]->GetLifeRatio() * vpMates[i]->GetMaxLife(), fLowLifeIndicator));
+        RefreshTeamBoxSpells(strBox, *vpMates[i]);
     }
 }
 

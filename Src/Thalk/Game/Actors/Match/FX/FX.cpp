@@ -115,7 +115,8 @@ bool FX::Load(const Sdk::CDataTree* pRoot)
         return std::string("Unknown");
     };
 
-    m_iCategory = ParseEffectCategory(Name("Category").c_str());
+    m_strCategory = Name("Category");
+    m_iCategory = ParseEffectCategory(m_strCategory.c_str());
     m_iLaunchType = ParseActivationKind(Name("LaunchType").c_str());
     m_iEffectArea = ParseZone(Name("EffectArea").c_str());
     m_iType = ParseDamageType(Name("Type").c_str());

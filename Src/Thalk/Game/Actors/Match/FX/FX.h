@@ -193,6 +193,8 @@ public:
     std::vector<std::int32_t> m_viSideZones;
     std::int32_t m_iSpawnFXZoneOn = 5;
     std::int32_t m_iCategory = 10;
+    // The category as the definition names it: the team boxes' picture of the spell.
+    std::string m_strCategory = "Unknown";
     std::int32_t m_iAffectedTarget = 8;
     std::int32_t m_iTarget = 8;
     bool m_bUseLauncherAttribute = false;
