@@ -271,8 +271,7 @@ void CMecanism::ReleaseGridCells(CPathFind* pGrid) const
 {
     if (!pGrid || !pGrid->IsBuilt() || m_kCells.m_kOwnCell.x < 0)
         return;
-    if (pGrid->GetBaseCell(m_kCells.m_kOwnCell.x, m_kCells.m_kOwnCell.y) < CPathFind::CELL_BLOCKED)
-        pGrid->SetCell(m_kCells.m_kOwnCell.x, m_kCells.m_kOwnCell.y, CPathFind::CELL_FREE);
+    pGrid->ReleaseMechanismCell(m_kCells.m_kOwnCell);
     pGrid->ReleaseMechanismCells(m_kCells);
 }
 

@@ -660,11 +660,17 @@ void CPathFind::BlockMechanismCells(const CMechanismCells& kCells, int32_t iValu
 void CPathFind::ReleaseMechanismCells(const CMechanismCells& kCells)
 {
     for (const CPathCell& kOffset : kCells.m_vkRelative)
-    {
-        const CPathCell kCell = MechanismCell(kCells, kOffset);
-        if (GetBaseCell(kCell.x, kCell.y) < CELL_BLOCKED)
-            SetCell(kCell.x, kCell.y, CELL_FREE);
-    }
+        ReleaseMechanismCell(MechanismCell(kCells, kOffset));
+}
+
+void CPathFind::ReleaseMechanismCell(const CPathCell& kCell)
+{
+    // A character's mark is what the mechanisms read its presence from: freed
+    // under a hero standing on a door's sensor, the sensor would read empty
+    // and close the door it just opened, until the hero's next step.
+    const int32_t iValue = GetBaseCell(kCell.x, kCell.y);
+    if (iValue < CELL_BLOCKED)
+        SetCell(kCell.x, kCell.y, iValue == CELL_TAKEN ? CELL_TAKEN : CELL_FREE);
 }
 
 void CPathFind::ClearCharacterCells()

@@ -116,8 +116,12 @@ public:
     // SetCell(value) on each of the mechanism's cells inside the grid that is
     // not a wall (walls stay walls through a block and its release).
     void BlockMechanismCells(const CMechanismCells& kCells, int32_t iValue);
-    // Frees each of the mechanism's cells that is not a wall (base value below 4).
+    // Frees each of the mechanism's cells that is not a wall (base value below 4),
+    // as ReleaseMechanismCell.
     void ReleaseMechanismCells(const CMechanismCells& kCells);
+    // Frees a cell of an opening mechanism; a wall stays a wall, and a cell
+    // taken by the one standing there stays taken.
+    void ReleaseMechanismCell(const CPathCell& kCell);
 
     // The characters standing in each cell, refilled by the match at the start
     // of every step; the character inserted last into a cell comes first.

@@ -107,6 +107,30 @@ TEST_F(CharacterData, OnlyTheCountedKeysMakeTheLoadFail)
     EXPECT_TRUE(m_game.LogHas("Missing Port markup in " + (kDir / "Data.xml").string()));
 }
 
+// A class file of the game's own broken on disk where the game runs: the
+// hero reads its compiled-in copy, with its life and speed.
+TEST_F(CharacterData, TheGamesOwnCharacterFilesAreReadFromTheCompiledInCopy)
+{
+    CCharacter* pCharacter = Create(THIEF_NIF);
+    ASSERT_NE(pCharacter, nullptr);
+    const ::Test::CTempDir kDir;
+    for (const char* szBroken : {"", "<Character><PV>1", "<Character><PV>lots</PV><VD>0</VD></Character>"})
+    {
+        SCOPED_TRACE(szBroken);
+        kDir.WriteFile("Data/3d/Heroes/Wizard/Wizard.xml", szBroken);
+        const std::filesystem::path kWas = std::filesystem::current_path();
+        std::filesystem::current_path(kDir.Path());
+        const bool bLoaded = pCharacter->LoadAttributeFile("Data/3d/Heroes/Wizard/Wizard.xml");
+        std::filesystem::current_path(kWas);
+        EXPECT_TRUE(bLoaded);
+        EXPECT_EQ(pCharacter->GetName(), "Wizard");
+        EXPECT_EQ(pCharacter->GetMaxLife(), 80.0f);
+        EXPECT_EQ(pCharacter->GetLife(), 80.0f);
+        EXPECT_FLOAT_EQ(pCharacter->GetVA(), 0.8f);
+    }
+    EXPECT_FALSE(m_game.LogHas("Character data : ")) << "nothing of the disk's file was read";
+}
+
 TEST_F(CharacterData, AttributesAreClampedToTheMatchLimitsButTheRangeIsNot)
 {
     CCharacter* pCharacter = Create(THIEF_NIF);

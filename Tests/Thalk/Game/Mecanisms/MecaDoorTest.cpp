@@ -185,6 +185,31 @@ TEST_F(MecaDoors, ClosingOnThePassageKillsWhoStandsThereAndClosesOnceItIsFree)
     EXPECT_EQ(Passage(), CPathFind::CELL_CLOSED_MECHANISM);
 }
 
+// A sensor over the door's passage, which its presence opens: the hero who
+// stands there is still sensed once the door has opened, so the door stays
+// open rather than closing and opening again at each of his steps.
+TEST_F(MecaDoors, AHeroStandingInThePassageItOpensIsStillSensedThere)
+{
+    auto* pSensor = Place<MecaArea>("Gate_Sensor", 4, 3, {{0, 0}});
+    ASSERT_TRUE(InitWith(*pSensor, "<Meca><State>Area_Empty</State></Meca>"));
+    CHero* pHero = Hero(At(4, 3), 1);
+    ASSERT_NE(pHero, nullptr);
+    Request("Gate", MECA_DOOR_OPEN);
+    Request("Gate", MECA_DOOR_CLOSE);
+    ASSERT_EQ(PlanValue(4, 3), CPathFind::CELL_CLOSED_MECHANISM);
+    // The hero's step marks his cell, over the closed passage.
+    MarkStanding(*pHero);
+    RefillCells();
+    InStep([&] { pSensor->Step(static_cast<int32_t>(STEP_MS)); });
+    ASSERT_EQ(pSensor->GetState(), MECA_AREA_IN);
+    Request("Gate", MECA_DOOR_OPEN);
+    EXPECT_EQ(m_pDoor->GetState(), MECA_DOOR_OPEN);
+    EXPECT_EQ(PlanValue(4, 3), CPathFind::CELL_TAKEN) << "the hero's cell";
+    EXPECT_EQ(Passage(), CPathFind::CELL_FREE) << "the passage beside him";
+    InStep([&] { pSensor->Step(static_cast<int32_t>(STEP_MS)); });
+    EXPECT_EQ(pSensor->GetState(), MECA_AREA_IN);
+}
+
 // Walking out of the passage of a closed door leaves the cells behind blocked;
 // of an open door, free.
 TEST_F(MecaDoors, ACharacterLeavingAClosedPassageLeavesItsCellBlocked)

@@ -120,6 +120,45 @@ TEST(PathGridMechanisms, ADoorBlocksItsCellsInEveryLayerAndOpensWithoutFreeingWa
     EXPECT_EQ(kGrid.GetCellBySize(0, 2, 1.0f), 4);
 }
 
+// An opening frees what the mechanism wrote, in every layer, and leaves the
+// mark of who stands in its cells.
+TEST(PathGridMechanisms, AnOpeningLeavesTheCellOfWhoStandsThereTaken)
+{
+    struct CCase
+    {
+        const char* m_szName;
+        int32_t m_iBefore;
+        int32_t m_iAfter;
+    };
+    const CCase akCases[] = {
+        {"closed", CPathFind::CELL_CLOSED_MECHANISM, CPathFind::CELL_FREE},
+        {"under ground", CPathFind::CELL_UNDER_GROUND, CPathFind::CELL_FREE},
+        {"free", CPathFind::CELL_FREE, CPathFind::CELL_FREE},
+        {"taken", CPathFind::CELL_TAKEN, CPathFind::CELL_TAKEN},
+    };
+    for (const CCase& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.m_szName);
+        CPathFind kGrid;
+        ASSERT_TRUE(kGrid.BuildGrid(MakeLevel(std::vector<std::string>(4, "......"))));
+        kGrid.RebuildSize15Layer();
+        CMechanismCells kDoor;
+        kDoor.m_kOwnCell = {3, 2};
+        kDoor.m_vkRelative = {{0, 0}, {0, 1}};
+        kGrid.BlockMechanismCells(kDoor, CPathFind::CELL_CLOSED_MECHANISM);
+        kGrid.SetCell(3, 3, kCase.m_iBefore);
+        kGrid.ReleaseMechanismCells(kDoor);
+        EXPECT_EQ(kGrid.GetBaseCell(3, 3), kCase.m_iAfter);
+        EXPECT_EQ(kGrid.GetCellBySize(3, 3, 1.0f), kCase.m_iAfter);
+        EXPECT_EQ(kGrid.GetCellBySize(3, 3, 1.5f), kCase.m_iAfter);
+        EXPECT_EQ(kGrid.GetCellBySize(3, 4, 2.0f), kCase.m_iAfter) << "a corner of that cell";
+        EXPECT_EQ(kGrid.GetCellBySize(3, 2, 1.0f), CPathFind::CELL_FREE) << "the door's other cell";
+        kGrid.SetCell(3, 2, kCase.m_iBefore);
+        kGrid.ReleaseMechanismCell({3, 2});
+        EXPECT_EQ(kGrid.GetCellBySize(3, 2, 1.0f), kCase.m_iAfter) << "a cell released alone";
+    }
+}
+
 struct CUnderGroundCase
 {
     const char* pcName;

@@ -8,6 +8,7 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
+#include "Sdk/Data/EmbeddedFiles.h"
 #include "Sdk/Math/Random.h"
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
@@ -110,9 +111,18 @@ bool IsNumberText(const std::string& strText)
 
 bool CCharacter::LoadAttributeFile(const std::string& strPath)
 {
-    Sdk::CGame* pGame = Sdk::GetGame();
-    std::unique_ptr<Sdk::CDataTree> pData(Sdk::CDataTreeFile::GetInstance().LoadByExtension(
-        pGame ? pGame->GetFileSystem() : nullptr, Sdk::CPath(strPath), false, false));
+    // The game's own character files are read from the copy compiled into
+    // the program, as the menus read the hero classes: a file of that name
+    // on disk is not read, and a broken one cannot leave a hero without life.
+    std::unique_ptr<Sdk::CDataTree> pData;
+    if (Sdk::HasEmbeddedFile(strPath))
+        pData.reset(Sdk::OpenEmbeddedFile(strPath));
+    else
+    {
+        Sdk::CGame* pGame = Sdk::GetGame();
+        pData.reset(Sdk::CDataTreeFile::GetInstance().LoadByExtension(pGame ? pGame->GetFileSystem() : nullptr,
+                                                                      Sdk::CPath(strPath), false, false));
+    }
     if (!pData && !strPath.empty())
         LogDataFault("Can't read " + strPath + ", the character keeps its first values");
     SDK_ASSERT_TEXT(pData != nullptr || strPath.empty(), "pkDataCharacter!=NULL || _sAttributeFile.empty()",
