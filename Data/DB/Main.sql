@@ -1507,7 +1507,7 @@ INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1502, 'INVENT
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1503, 'INVENTORY_STACK_FULL_DESC', 'Cette pile ne peut pas recevoir plus d''unités.', 'This stack cannot take more units.');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1504, 'CLOSE', 'Fermer', 'Close');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1505, 'FINDGAME', 'Trouver une partie', 'Find a game');
-INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1506, 'MAPNAME', 'Créateur', 'Creator');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1506, 'MAPNAME', 'Nom', 'Name');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1507, 'GAMEMODE', 'Mode de jeu', 'Game mode');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1508, 'SKIN', 'Décor', 'Setting');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1509, 'FULL', 'Joueurs', 'Players');

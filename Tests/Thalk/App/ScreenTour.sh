@@ -341,6 +341,19 @@ has 22_join_game 160 605 65 18 "$TEXT" 5 && has_left 22_join_game 10 740 40 14 2
 has 19_create_hero 850 705 110 26 "$TEXT" 2 || fail "19_create_hero: no Next button"
 has 20_custom_hero 850 717 110 26 "$TEXT" 2 || fail "20_custom_hero: no Next button"
 has 23_create_game 580 620 70 20 "$TEXT" 3 || fail "23_create_game: no Create button"
+# The map list's heads and both maps' cells end inside their columns (right
+# edges at 324, 456, 509, 597, 658 and 726, Tools/GuiData/JoinLayouts.py):
+# nothing of a text in a column's last pixels, where a text too long is cut;
+# at 1024 x 768 the game modes' names reach past 430, where their old column
+# cut them ("One chest for", "Un coffre pour").
+for edge in 324 456 509 597 658 726; do
+    for y in 190 212 228; do
+        lacks 23_create_game $((edge - 4)) "$y" 3 12 "$TEXT" ||
+            fail "23_create_game: a text at y $y reaches the end of the map list's column ending at $edge"
+    done
+done
+[ "$SIZE" != 1024x768 ] || has_left 23_create_game 432 212 12 28 "$TEXT" 2 ||
+    fail "23_create_game: the game modes' names are cut in the map list"
 # The first filters' lists, opened by a click on the choice's text: the
 # list's gold left edge under the box (a column of 244..252 x 205..285).
 GOLD=200,160,80
