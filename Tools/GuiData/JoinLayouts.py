@@ -122,10 +122,12 @@ def imageset():
 
 
 # The create-game screen's map list: template cell, head window, x and width.
-# The short columns are as wide as their French heads.
+# The short columns are as wide as their French heads; the game mode's holds
+# its longest name ("Capture the treasure") at 1024 x 768.
 MAP_COLUMNS = [
-    ("Name", "MapName", 0.00, 0.22), ("Mode", "MapMode", 0.22, 0.2), ("Skin", "MapSkin", 0.42, 0.14),
-    ("Type", "MapType", 0.56, 0.16), ("Advise", "MapAdvise", 0.72, 0.13), ("Difficulty", "MapDifficulty", 0.85, 0.15),
+    ("Name", "MapName", 0.00, 0.175), ("Mode", "MapMode", 0.175, 0.27), ("Skin", "MapSkin", 0.445, 0.11),
+    ("Type", "MapType", 0.555, 0.18), ("Advise", "MapAdvise", 0.735, 0.125),
+    ("Difficulty", "MapDifficulty", 0.86, 0.14),
 ]
 # The option lists under the map's information: window, label window, y.
 OPTIONS = [("Filter1", "NbrJoueursMax", 0.05), ("Filter2", "TypeParty", 0.3), ("Filter3", "DureeManche", 0.55),
@@ -153,22 +155,22 @@ def create_game():
         choice("Filter2", area(0.27, 0.14, 0.22, 0.05)),
         choice("Filter3", area(0.51, 0.14, 0.22, 0.05)),
         choice("Filter4", area(0.75, 0.14, 0.22, 0.05)),
-        window("Static", "MapListBG", [("Area", area(0.03, 0.21, 0.58, 0.76))], [
+        window("Static", "MapListBG", [("Area", area(0.03, 0.21, 0.61, 0.76))], [
             plain("MapListH", [("Area", area(0.0, 0.0, 1.0, 0.06))], heads),
             window("ItemListbox", "List", [("Area", area(0.0, 0.06, 1.0, 0.94))], [
                 plain("Item", [("Area", area(0.0, 0.0, 1.0, 0.05)), ("Visible", "false")], cells),
             ]),
         ]),
-        plain("MapImageH", [("Area", area(0.63, 0.21, 0.34, 0.04))], [text("Titre", area(0, 0, 1, 1), "")]),
-        window("Static", "MapImageBG", [("Area", area(0.63, 0.25, 0.34, 0.3))], [
+        plain("MapImageH", [("Area", area(0.655, 0.21, 0.32, 0.04))], [text("Titre", area(0, 0, 1, 1), "")]),
+        window("Static", "MapImageBG", [("Area", area(0.655, 0.25, 0.32, 0.3))], [
             window("StaticImage", "MapImage", [("Area", area(0.02, 0.02, 0.96, 0.96)), ("Visible", "false"),
                                                ("FrameEnabled", "false"), ("BackgroundEnabled", "false")]),
         ]),
-        text("NameAutor", area(0.63, 0.56, 0.14, 0.04), ""),
-        text("NameAutorValue", area(0.77, 0.56, 0.2, 0.04), ""),
-        text("Date", area(0.63, 0.6, 0.14, 0.04), ""),
-        text("DateValue", area(0.77, 0.6, 0.2, 0.04), ""),
-        window("Static", "FilterBG", [("Area", area(0.63, 0.65, 0.34, 0.32))], options),
+        text("NameAutor", area(0.655, 0.56, 0.125, 0.04), ""),
+        text("NameAutorValue", area(0.78, 0.56, 0.195, 0.04), ""),
+        text("Date", area(0.655, 0.6, 0.125, 0.04), ""),
+        text("DateValue", area(0.78, 0.6, 0.195, 0.04), ""),
+        window("Static", "FilterBG", [("Area", area(0.655, 0.65, 0.32, 0.32))], options),
     ])
     create = plain("Crea", [("Area", area(*BUTTON_AREA))], [
         window("Button", "Button", [("Area", area(0.0, 0.0, 1.0, 1.0)), ("Text", "CREATE")]),

@@ -16,6 +16,12 @@ LABELS = [
     ("SORT", "Sorts", "Spells"),
     ("CUSTO_INV", "Apparence", "Look"),
     ("MISSION_INV", "Mission", "Mission"),
+    # The hints of the empty look and mission slots.
+    ("CUSTO_SLOT_HINT", "Glissez ici depuis l'inventaire une tenue que votre héros porte",
+     "Drag here from the inventory a look for your hero to wear"),
+    ("MISSION_SLOT_HINT", "Glissez ici depuis l'inventaire ce que votre héros emporte en partie : potions, élixirs, "
+     "pièges, grigris", "Drag here from the inventory what your hero takes into a match: potions, elixirs, traps, "
+     "grigris"),
     ("NEW_HERO", "Nouveau héros", "New hero"),
     ("SET_STORY", "Histoire", "Story"),
     ("SET_STORY_DESC", "Enregistrement de l'histoire du héros...", "Saving the hero's story..."),

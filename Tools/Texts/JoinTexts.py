@@ -25,7 +25,7 @@ LEVEL_DESCRIPTIONS = [
 LABELS = [
     ("FINDGAME", "Trouver une partie", "Find a game"),
     ("SEARCH", "Chercher", "Search"),
-    ("MAPNAME", "Créateur", "Creator"),
+    ("MAPNAME", "Nom", "Name"),
     ("MAP", "Carte", "Map"),
     ("GAMEMODE", "Mode de jeu", "Game mode"),
     ("SKIN", "Décor", "Setting"),

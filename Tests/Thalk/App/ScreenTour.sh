@@ -2,7 +2,8 @@
 # A tour of every start-menu screen in one display size and one language,
 # against the scripted game-center server's game table, by scripted mouse and
 # keys: the login screen with its first-visit help, the login itself, a wrong
-# password's box; home with each of its panels; the top menu's friends,
+# password's box; home with the hints of its empty look and mission slots and
+# of its life's picture, and each of its panels; the top menu's friends,
 # search, ranking, options (each tab), replays and learn-to-play screens; the
 # deconnection question; hero creation and customisation, left by Back,
 # which gives the join and create-game screens their side panels again; the
@@ -164,6 +165,11 @@ typed secret
 press 0x1C
 at_screen HOME LOGIN
 snap 04_home
+# The hero's empty mission and look slots: each tells what goes in it.
+hint_snap 04_home_mission_hint 420 228
+hint_snap 04_home_look_hint 256 133
+# The life's picture: its name.
+hint_snap 04_home_life_hint 236 373
 # Home's panels: its tabs at y 99 (Tools/GuiData/HomeLayouts.py).
 tap 589 99
 settle
@@ -309,6 +315,16 @@ has 04_home 640 262 170 22 "$TEXT" 2 || fail "04_home: no new-hero row"
 lacks_left 04_home 12 144 180 16 "$TEXT" || fail "04_home: the left menu's guild row shows a text"
 has_left 04_home 222 88 120 20 "$TEXT" 1 || fail "04_home: no look panel title"
 has_left 04_home 222 190 120 18 "$TEXT" 1 || fail "04_home: no mission panel title"
+# The hints of the empty slots, in the player's language.
+for hint in "04_home_mission_hint:Glissez ici depuis l'inventaire ce que votre héros emporte en partie:Drag here from the inventory what your hero takes into a match" \
+    "04_home_look_hint:Glissez ici depuis l'inventaire une tenue que votre héros porte:Drag here from the inventory a look for your hero to wear"; do
+    name="${hint%%:*}"
+    text="${hint#*:}"
+    case "$LANGUAGE" in Fra) text="${text%%:*}" ;; *) text="${text#*:}" ;; esac
+    grep -qF "Tool tip shown: $text" "$WORK/out" || fail "$name: no hint \"$text\" over the empty slot"
+done
+grep -qF "Tool tip shown: $(case "$LANGUAGE" in Fra) echo Vie ;; *) echo Life ;; esac) (" "$WORK/out" ||
+    fail "04_home_life_hint: the life's picture has no name"
 for name in 05_home_inventory 07_home_statistics 08_home_rewards 09_home_spells; do
     [ -f "$OUT/$name.png" ] || continue
     has_left "$name" 465 132 100 20 "$TEXT" 2 || fail "$name: no panel title"
@@ -341,6 +357,19 @@ has 22_join_game 160 605 65 18 "$TEXT" 5 && has_left 22_join_game 10 740 40 14 2
 has 19_create_hero 850 705 110 26 "$TEXT" 2 || fail "19_create_hero: no Next button"
 has 20_custom_hero 850 717 110 26 "$TEXT" 2 || fail "20_custom_hero: no Next button"
 has 23_create_game 580 620 70 20 "$TEXT" 3 || fail "23_create_game: no Create button"
+# The map list's heads and both maps' cells end inside their columns (right
+# edges at 324, 456, 509, 597, 658 and 726, Tools/GuiData/JoinLayouts.py):
+# nothing of a text in a column's last pixels, where a text too long is cut;
+# at 1024 x 768 the game modes' names reach past 430, where their old column
+# cut them ("One chest for", "Un coffre pour").
+for edge in 324 456 509 597 658 726; do
+    for y in 190 212 228; do
+        lacks 23_create_game $((edge - 4)) "$y" 3 12 "$TEXT" ||
+            fail "23_create_game: a text at y $y reaches the end of the map list's column ending at $edge"
+    done
+done
+[ "$SIZE" != 1024x768 ] || has_left 23_create_game 432 212 12 28 "$TEXT" 2 ||
+    fail "23_create_game: the game modes' names are cut in the map list"
 # The first filters' lists, opened by a click on the choice's text: the
 # list's gold left edge under the box (a column of 244..252 x 205..285).
 GOLD=200,160,80
@@ -353,11 +382,15 @@ if [ "$SIZE" = 1024x768 ]; then
     # hints of home's tabs, its second line drawn and nothing of it past the
     # frame's right edge (474, the pointer at 270, 226).
     HINT="$(grep -F "Tool tip shown: $(case "$LANGUAGE" in Fra) echo "Le joueur qui a créé la partie" ;; *) echo "The player who made the game" ;; esac) (" "$WORK/out" | tail -n 1)"
-    ONE_LINE="$(grep -F "Tool tip shown: " "$WORK/out" | head -n 1)"
+    ONE_LINE="$(grep -F "Tool tip shown: " "$WORK/out" | grep -v -e "Glissez ici" -e "Drag here" | head -n 1)"
     [ "$(sed -n 's/.* x \([0-9]*\) px)$/\1/p' <<< "$HINT")" -gt "$(sed -n 's/.* x \([0-9]*\) px)$/\1/p' <<< "$ONE_LINE")" ] ||
         fail "22_join_game_hint: the creator's hint is not on lines of its own (${HINT:-not shown}; a one-line hint: $ONE_LINE)"
     has_left 22_join_game_hint 375 247 40 7 "$TEXT" 3 && lacks_left 22_join_game_hint 460 234 10 20 "$TEXT" ||
         fail "22_join_game_hint: the hint's text is not wrapped inside its frame"
+    # The empty slots' hints drawn beside the pointer: the mission slot's
+    # right of it, the look slot's text right of its slot.
+    has_left 04_home_mission_hint 462 236 150 52 "$TEXT" 3 && has_left 04_home_look_hint 296 138 158 36 "$TEXT" 3 ||
+        fail "04_home_mission_hint, 04_home_look_hint: an empty slot's hint is not drawn"
     # The left menu's advert slides inside its frame: whenever a picture
     # caught a text leaving to the left, nothing of it lies over the gold
     # border or left of it (x 0..7), down to the screen's edge.

@@ -234,8 +234,10 @@ TEST_F(HeroRewardsPanel, EachEntryShowsItsCategorysHintAndATurnedPageKeepsOnlyIt
     m_pState->ShowRewardsPanel(CEGUI::EventArgs());
     Thalk::GC::EventHeroRewards kRewards;
     kRewards.GetData().CopyFrom(Answer());
+    // The empty look and mission slots have theirs already.
+    const std::size_t uiSlotHints = RunTimeHintsOf("home");
     Deliver(kRewards);
-    ASSERT_EQ(RunTimeHintsOf("home"), 28u);
+    ASSERT_EQ(RunTimeHintsOf("home") - uiSlotHints, 28u);
     for (const std::int32_t iLine : {6, 7})
     {
         SCOPED_TRACE(iLine);
@@ -249,7 +251,7 @@ TEST_F(HeroRewardsPanel, EachEntryShowsItsCategorysHintAndATurnedPageKeepsOnlyIt
     m_pState->OnRewardPageNext(CEGUI::EventArgs());
     m_pState->OnRewardPageNext(CEGUI::EventArgs());
     ASSERT_EQ(m_pState->GetRewardEntries().size(), 2u);
-    EXPECT_EQ(RunTimeHintsOf("home"), 2u);
+    EXPECT_EQ(RunTimeHintsOf("home") - uiSlotHints, 2u);
     CEGUI::Window* pLast = m_pState->GetRewardEntries().back();
     HoverWindow(pLast, true);
     EXPECT_EQ(ShownHint()->GetOwner(), pLast);

@@ -4,12 +4,14 @@
 #include "Sdk/GUI/GuiText.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Game/Actors/Gui/InventoryRack.h"
 #include "Thalk/Gui/GuiCardToolTip.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiPopUpManager.h"
 
 #include <CEGUI/CEGUI.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -773,10 +775,31 @@ TEST_F(HomeScreen, TheHerosGrigrisFillTheMissionSlotsAndTheirBonuses)
     EXPECT_NE(TextOf("home/Window/Carac/PV/Add").find("+5"), std::string::npos) << TextOf("home/Window/Carac/PV/Add");
     EXPECT_NE(TextOf("home/Window/Carac/PM/Add").find("-6"), std::string::npos) << TextOf("home/Window/Carac/PM/Add");
     EXPECT_FALSE(IsShown("home/Window/Carac/Ar/Add"));
+    // Every slot but the two charms' tells what goes in it, until home is left.
+    const auto Hints = [](const char* szKey)
+    {
+        std::size_t uiCount = 0;
+        for (const Thalk::CGuiPopUpManager::SHint& kHint : HintsOf("home"))
+            uiCount += kHint.m_pWrapper != nullptr && kHint.m_strTitle == szKey ? 1u : 0u;
+        return uiCount;
+    };
+    const auto Empty = [](const std::vector<Thalk::CItemInfo>& vItems)
+    {
+        return static_cast<std::size_t>(std::count_if(vItems.begin(), vItems.end(),
+                                                      [](const Thalk::CItemInfo& kItem)
+                                                      { return !Thalk::InventoryRack::IsFilled(kItem); }));
+    };
+    ASSERT_EQ(Empty(m_pState->GetMissionItems()), m_pState->GetMissionItems().size() - 2);
+    EXPECT_EQ(Hints("MISSION_SLOT_HINT"), m_pState->GetMissionItems().size() - 2);
+    EXPECT_EQ(Hints("CUSTO_SLOT_HINT"), Empty(m_pState->GetCustoItems()));
+    EXPECT_GT(Hints("CUSTO_SLOT_HINT"), 0u);
+    ASSERT_TRUE(m_pState->LeaveHome(true, false));
+    EXPECT_EQ(Hints("MISSION_SLOT_HINT") + Hints("CUSTO_SLOT_HINT"), 0u);
 }
 
-// The panel tabs, the inventory filters and the rack's arrows carry their
-// hints (the tabs and filters on their buttons too) while home is shown.
+// The panel tabs, the inventory filters, the rack's arrows and the
+// characteristics carry their hints (the tabs and filters on their buttons
+// too) while home is shown.
 TEST_F(HomeScreen, TheTabsFiltersAndRackArrowsCarryTheirHintsWhileHomeIsShown)
 {
     Roster({{5, 1}}, 5);
@@ -791,6 +814,8 @@ TEST_F(HomeScreen, TheTabsFiltersAndRackArrowsCarryTheirHintsWhileHomeIsShown)
         {"home/Window/Inventory/InventSlot9/Button", "FILTER_DIVERS"},
         {"home/Window/Inventory/Rack/Fleche/Left", "LEFT"},
         {"home/Window/Inventory/Rack/Fleche/Right", "RIGHT"},
+        {"home/Window/Carac/PV", "Life"},
+        {"home/Window/Carac/Port", "attack_range"},
     };
     for (const auto& [szWindow, szKey] : hints)
     {

@@ -885,6 +885,7 @@ public:
     void FillItemSlot(CEGUI::Window* pSlot, int iIndex, const CItemInfo& kItem, bool bRack);
     void UpdateMissionSlots();
     void UpdateCustoPanel();
+    void SetSlotHint(Sdk::CGuiWindow* pRecord, const CItemInfo& kItem, const char* szHint);
     void DestroyMissionSlots();
     void DestroyCustoSlots();
     void SetMissionSlotsDraggable(bool bBlocked);

@@ -385,6 +385,10 @@ void CStateGuiStart::RegisterHomeHints()
         if (kHint.m_szChild)
             SubscribeByName(HOME_ROOT, strWindow + kHint.m_szChild, kHint.m_szKey, "", true);
     }
+    // The characteristics' pictures name what they count.
+    for (const SCharacteristic& kCharacteristic : CHARACTERISTICS)
+        SubscribeByName(HOME_ROOT, std::string(HOME_CARAC) + "/" + kCharacteristic.m_szKey, kCharacteristic.m_szLabel,
+                        "", true);
 }
 
 bool CStateGuiStart::LeaveHome(bool bUnload, bool bSave)

@@ -31,6 +31,7 @@ namespace Thalk
 {
 namespace
 {
+constexpr const char* HOME_ROOT = "home";
 constexpr const char* EMPTY_RACK_IMAGE = "set:TEXTURE_GUI image:HSlotIcon";
 constexpr const char* EMPTY_SLOT_IMAGE = "set:TEXTURE_GUI image:NSlotIcon";
 constexpr const char* PICK_IMAGE = "set:Boutons image:ColorPick";
@@ -42,6 +43,14 @@ constexpr float DRAG_THRESHOLD = 16.0f;
 std::string SlotName(int iIndex)
 {
     return "Slot_" + std::to_string(iIndex);
+}
+
+// The record of a window, or null.
+Sdk::CGuiWindow* FindRecord(const std::vector<std::shared_ptr<Sdk::CGuiWindow>>& vRecords, const CEGUI::Window* pWindow)
+{
+    const auto it = std::find_if(vRecords.begin(), vRecords.end(),
+                                 [&](const auto& pRecord) { return pRecord->GetCeguiWindow() == pWindow; });
+    return it != vRecords.end() ? it->get() : nullptr;
 }
 
 bool IsInGame()
@@ -144,8 +153,10 @@ void CStateGuiStart::ForgetInventoryWindows(const CEGUI::Window* pRoot)
                                     setForgotten.insert(pRecord.get());
                                     return true;
                                 });
-    // One pass over the state's bindings, then the records go.
+    // One pass over the state's bindings, then the records go, with their hints.
     Unsubscribe(setForgotten);
+    for (const Sdk::CGuiWindow* pRecord : setForgotten)
+        RemoveSubscription(pRecord);
     m_vInventoryWindows.erase(itEnd, m_vInventoryWindows.end());
 }
 
@@ -155,6 +166,8 @@ void CStateGuiStart::ForgetAllInventoryWindows()
     for (const auto& pRecord : m_vInventoryWindows)
         setAll.insert(pRecord.get());
     Unsubscribe(setAll);
+    for (const Sdk::CGuiWindow* pRecord : setAll)
+        RemoveSubscription(pRecord);
     m_vInventoryWindows.clear();
 }
 
@@ -267,8 +280,7 @@ void CStateGuiStart::FillItemSlot(CEGUI::Window* pSlot, int iIndex, const CItemI
         // Only consumables count their units.
         pAmount->setVisible(bFilled && kItem.m_iPartType == ITEM_PART_CONSOMMABLE);
     }
-    const bool bKnown = std::any_of(m_vInventoryWindows.begin(), m_vInventoryWindows.end(),
-                                    [&](const auto& pRecord) { return pRecord->GetCeguiWindow() == pSlot; });
+    const bool bKnown = FindRecord(m_vInventoryWindows, pSlot) != nullptr;
     if (!bKnown)
         Subscribe<&CStateGuiStart::ItemDropped>(AddInventoryWindow(pSlot), "DragDropItemDropped");
     CEGUI::DragContainer* pOld = nullptr;
@@ -390,6 +402,17 @@ CEGUI::Window* PanelSlot(CEGUI::Window* pPanel, int iIndex, CEGUI::Window* pTemp
 }
 } // namespace
 
+// An empty look or mission slot tells what goes in it; a filled one has its item.
+void CStateGuiStart::SetSlotHint(Sdk::CGuiWindow* pRecord, const CItemInfo& kItem, const char* szHint)
+{
+    if (pRecord == nullptr)
+        return;
+    if (InventoryRack::IsFilled(kItem))
+        RemoveSubscription(pRecord);
+    else
+        Subscribe(HOME_ROOT, pRecord, szHint, "", true);
+}
+
 void CStateGuiStart::UpdateMissionSlots()
 {
     CEGUI::Window* pPanel = GuiData::GetWindow(MISSION_PANEL);
@@ -402,7 +425,10 @@ void CStateGuiStart::UpdateMissionSlots()
         if (!pPanel->isChild(szTemplate))
             continue;
         if (CEGUI::Window* pSlot = PanelSlot(pPanel, static_cast<int>(i), pPanel->getChild(szTemplate)))
+        {
             FillItemSlot(pSlot, static_cast<int>(i), m_vMissionItems[i], false);
+            SetSlotHint(FindRecord(m_vInventoryWindows, pSlot), m_vMissionItems[i], "MISSION_SLOT_HINT");
+        }
     }
 }
 
@@ -422,6 +448,7 @@ void CStateGuiStart::UpdateCustoPanel()
             // A template the screen hides hides its slot.
             pSlot->setVisible(pTemplate->isVisible());
             FillItemSlot(pSlot, static_cast<int>(i), m_vCustoItems[i], false);
+            SetSlotHint(FindRecord(m_vInventoryWindows, pSlot), m_vCustoItems[i], "CUSTO_SLOT_HINT");
         }
     }
 }
