@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # scripts/setup on a machine where nothing is installed (stand-in dpkg-query
 # and apt-get on the PATH): it asks for the Boost headers and Boost.System
-# only, leaves clang and lld to the fuzz build's --fuzz, and refuses other
-# arguments.
+# only and the LLVM linker every build links with, leaves clang to the fuzz
+# build's --fuzz, and refuses other arguments.
 # Usage: SetupScript.sh <project root>
 set -u
 ROOT="$1"
@@ -18,14 +18,14 @@ installs() { : > "$WORK/calls"; PATH="$WORK/bin:$PATH" bash "$ROOT/scripts/setup
 fail() { echo "$1"; cat "$WORK/calls"; exit 1; }
 
 PLAIN="$(installs)"
-for package in libboost-dev libboost-system-dev zip unzip; do
+for package in libboost-dev libboost-system-dev zip unzip lld; do
     grep -qw -- "$package" <<< "$PLAIN" || fail "setup does not install $package"
 done
-for package in libboost-all-dev clang lld; do
+for package in libboost-all-dev clang; do
     grep -qw -- "$package" <<< "$PLAIN" && fail "setup installs $package for every user"
 done
 FUZZ="$(installs --fuzz)"
-for package in clang lld; do
+for package in clang; do
     grep -qw -- "$package" <<< "$FUZZ" || fail "setup --fuzz does not install $package"
 done
 PATH="$WORK/bin:$PATH" bash "$ROOT/scripts/setup" --nonsense > /dev/null 2>&1 && fail "an unknown argument is accepted"

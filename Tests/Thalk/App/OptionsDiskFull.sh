@@ -47,7 +47,8 @@ dd if=/dev/zero of="$USER_FOLDER/filler" bs=64k 2> /dev/null
 feed alice "$(await 1; key 1 0x1C; await 10; double_click 10 600 323; key 40 0x12; click 70 562 641)"
 until_out "Start menus: box TITLE_OPTIONS_NOT_SAVED" ||
     fail "the failed save of the keys was not told: $(grep "Start menus: box" "$WORK/out" | tail -n 3)"
-sleep 1
+# The box is told once the save has been tried and has failed, in the same
+# frame: the files now hold what that save left of them.
 cmp -s "$INPUTS" "$WORK/UserInputs.before" && cmp -s "$USER_FOLDER/Inputs/Inputs.xml" "$WORK/Inputs.before" ||
     fail "the binding files changed on a full disk"
 # The box answered, Undo (748, 641) and its box; the audio-video tab (606,
@@ -58,7 +59,6 @@ until_out "Start menus: box CHANGERREVERTED_TITLE" || fail "Undo told nothing"
 feed alice "$(key 1 0x1C; click 30 606 161; click 60 700 403; click 90 562 641)"
 until_out "Start menus: box TITLE_OPTIONS_NOT_SAVED" 2 ||
     fail "the failed save of the volume was not told: $(grep "Start menus: box" "$WORK/out" | tail -n 3)"
-sleep 1
 [ "$(boxes_told CHANGERSAVED_TITLE)" -eq 0 ] || fail "a failed save was told as saved"
 cmp -s "$CONFIG" "$WORK/Config.before" || fail "the options file changed on a full disk: $(head -c 300 "$CONFIG")"
 grep -qF "Could not save configuration file : $CONFIG" "$WORK/out" || fail "the options file's save was not tried"

@@ -24,7 +24,8 @@ PID=$!
 # The script's "sleep" is a child of the program: the whole group goes at the end.
 trap 'kill -KILL -- -$PID 2> /dev/null; rm -rf "$WORK"' EXIT
 wait_for "$WORK/out" "Run script : PostInit" || fail "the script did not start"
-sleep 0.5
+# The shell the script started, a child of the program's: the script is blocked.
+[ "$3" != execute ] || eventually pgrep -P "$PID" > /dev/null
 START=$(date +%s%N)
 stop "$PID" "$4" 15
 STATUS=$?

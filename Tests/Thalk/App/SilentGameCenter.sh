@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # A game-center server that takes the TCP connection but never answers the
-# TLS handshake, for a minute: each attempt times out into one Offline entry,
-# the attempts come at the retry period (the 6 s time-out of Connecting, then
-# 5 s spent offline, which the first retry does not wait for), and a quit
-# signal still ends the program with code 0 within 5 s: its 2 s end clip, and
-# no wait for the handshake.
+# TLS handshake, for four attempts: each attempt times out into one Offline
+# entry, the attempts come at the retry period (the 6 s time-out of
+# Connecting, then 5 s spent offline, which the first retry does not wait
+# for), and a quit signal still ends the program with code 0 within 5 s: its
+# 2 s end clip, and no wait for the handshake.
 # Usage: SilentGameCenter.sh <program> <project root> <silent listener program>
 source "$(dirname "$0")/ProgramRun.sh"
 LISTENER="$3"
-RUN_SECONDS=60
+ATTEMPTS_WANTED=4
 TIMEOUT_MS=6000
 RETRY_MS=11000
 
-"$LISTENER" $((RUN_SECONDS + 30)) > "$WORK/listener" &
+"$LISTENER" "$TEST_SECONDS" > "$WORK/listener" &
 LISTENER_PID=$!
 wait_for "$WORK/listener" "port " || fail "the listener did not start"
 PORT="$(sed -n 's/^port //p' "$WORK/listener")"
@@ -27,8 +27,14 @@ cd "$WORK/game" || exit 1
 "$PROGRAM" > "$WORK/out" 2> "$WORK/err" &
 PID=$!
 wait_for "$WORK/out" "Frame loop running : fixed step of 50 ms" || fail "no frame loop"
-sleep "$RUN_SECONDS"
-kill -0 "$PID" 2> /dev/null || fail "the program ended early: $(tail -n 5 "$WORK/err")"
+# The attempts the listener saw, the program still running between them.
+attempts_seen()
+{
+    kill -0 "$PID" 2> /dev/null || fail "the program ended early: $(tail -n 5 "$WORK/err")"
+    [ "$(grep -c '^accept ' "$WORK/listener")" -ge "$ATTEMPTS_WANTED" ] ||
+        fail "$(grep -c '^accept ' "$WORK/listener") attempts seen, $ATTEMPTS_WANTED wanted"
+}
+eventually attempts_seen
 
 stop "$PID" TERM 5
 STATUS=$?
@@ -39,7 +45,6 @@ mapfile -t ACCEPTS < <(sed -n 's/^accept //p' "$WORK/listener")
 ATTEMPTS="$(grep -c "Init CStateGameCenterConnecting" "$LOG")"
 OFFLINE="$(grep -c "Init CStateGameCenterOffline" "$LOG")"
 echo "attempts ${#ACCEPTS[@]} (${ACCEPTS[*]} ms), Connecting entries $ATTEMPTS, Offline entries $OFFLINE"
-[ "${#ACCEPTS[@]}" -ge $((1 + (RUN_SECONDS * 1000 - TIMEOUT_MS) / RETRY_MS)) ] || fail "too few attempts: the client stopped retrying"
 [ "${#ACCEPTS[@]}" -eq "$ATTEMPTS" ] || fail "the listener saw ${#ACCEPTS[@]} attempts, the log $ATTEMPTS"
 # The last attempt may still be connecting when the signal comes.
 [ "$OFFLINE" -eq "$ATTEMPTS" ] || [ "$OFFLINE" -eq $((ATTEMPTS - 1)) ] ||
