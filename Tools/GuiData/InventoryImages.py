@@ -3,7 +3,7 @@ HSlotIcon), the colour pick marker ("Boutons" ColorPick), and the item image
 sets the rack, mission and custo slots name ("Consommables", "Grigris",
 "Weapon", "Custo", "CustoSpe", "Hero"), one picture for each item the
 scripted game center serves (Tests/Support/GameCenter/ScriptedInventory.cpp, and the costumes of its hero screens)
-and for the elixirs of the match's inventory;
+and for the elixirs and charms of the match's inventory;
 the palette's colour buttons' mapping. Written
 by MakeGuiData.py through files()."""
 import os
@@ -35,7 +35,9 @@ ITEMS = {
                      ("elixirvie", (230, 120, 130, 255)), ("piegedegats", (120, 110, 100, 255)),
                      # The elixirs a hero takes into the match, lighter than the potions.
                      ("elixirmana", (120, 150, 240, 255)), ("elixirdegats", (235, 160, 60, 255))],
-    "Grigris": [("grigris_wizard_charm%d" % n, (90 + 40 * n, 200 - 30 * n, 60, 255)) for n in range(4)],
+    "Grigris": [("grigris_wizard_charm%d" % n, (90 + 40 * n, 200 - 30 * n, 60, 255)) for n in range(4)] +
+               # The luck charm each class's hero carries into a directly launched match: a sea green.
+               [("grigris_%s_luck" % hero, (60, 190, 150, 255)) for hero in ("wizard", "thief", "executioner")],
     "Weapon": numbered("weapon", 20),
     # The hero-screens mode's costumes "0" to "3" of each class, one colour a costume.
     "Custo": numbered("body", 24) + [("body_%s_%d" % (hero, n), colour) for hero in ("wizard", "thief", "executioner")

@@ -318,7 +318,6 @@ NetPlayerMap CMatchTestRun::MakeDirectLaunchPlayers(const std::vector<CMatchScri
 {
     std::vector<CMatchScript::CTestPlayer> vkAll{{LOCAL_PLAYER, "Wizard", 1, std::string(), std::string()}};
     vkAll.insert(vkAll.end(), vkPlayers.begin(), vkPlayers.end());
-    const NetInventoryInfo kInventory = MakeNetInventory(GetDirectLaunchInventory());
     NetPlayerMap mapPlayers;
     for (const CMatchScript::CTestPlayer& kTest : vkAll)
     {
@@ -332,7 +331,7 @@ NetPlayerMap CMatchTestRun::MakeDirectLaunchPlayers(const std::vector<CMatchScri
         kPlayer.m_sCharacterName = kTest.m_strClass;
         kPlayer.m_sHeroType = kTest.m_strClass;
         kPlayer.m_sHeroCustom = kTest.m_strLook;
-        kPlayer.m_Inventory = kInventory;
+        kPlayer.m_Inventory = MakeNetInventory(GetDirectLaunchInventory(kTest.m_strClass));
         mapPlayers[kPlayer.m_uiId] = kPlayer;
     }
     return mapPlayers;

@@ -1,6 +1,7 @@
 #include "Thalk/DataInfo/ItemCatalogue.h"
 
 #include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Game/Actors/Gui/StartItems.h"
 
 #include <algorithm>
 #include <iterator>
@@ -28,7 +29,9 @@ struct CatalogueRow
 const CatalogueRow CATALOGUE[] = {
     {ITEM_ID_LIFE_ELIXIR, ANY_CLASS, "ElixirVie", "ElixirVie", 5, "LifeElixir", {}},
     {ITEM_ID_MANA_ELIXIR, ANY_CLASS, "ElixirMana", "ElixirMana", 5, "ManaElixir", {}},
-    {ITEM_ID_CHARM, ANY_CLASS, "Grigris", "Luck", 1, "", {10, 0, 0, 0, 0, 0, 5, 5, 0, 0}},
+    {ITEM_ID_WIZARD_CHARM, 1, "Grigris", "Luck", 1, "", {10, 0, 0, 0, 0, 0, 5, 5, 0, 0}},
+    {ITEM_ID_THIEF_CHARM, 2, "Grigris", "Luck", 1, "", {10, 0, 0, 0, 0, 0, 5, 5, 0, 0}},
+    {ITEM_ID_EXECUTIONER_CHARM, 3, "Grigris", "Luck", 1, "", {10, 0, 0, 0, 0, 0, 5, 5, 0, 0}},
     {ITEM_ID_WIZARD_WEAPON, 1, "Weapon", "Staff", 1, "", {0, 20, 0, 1, 2, 3, 0, 0, 0, 0}},
     {ITEM_ID_THIEF_WEAPON, 2, "Weapon", "Dagger", 1, "", {0, 0, 0, 0, 2, 4, 0, 0, 5, 0}},
     {ITEM_ID_EXECUTIONER_WEAPON, 3, "Weapon", "Axe", 1, "", {0, 0, 0, 0, 4, 6, 0, 0, 0, 2}},
@@ -40,7 +43,8 @@ struct InventoryRow
     std::uint32_t uiQuantity;
 };
 
-const InventoryRow DIRECT_LAUNCH_INVENTORY[] = {{ITEM_ID_LIFE_ELIXIR, 3}, {ITEM_ID_MANA_ELIXIR, 2}, {ITEM_ID_CHARM, 1}};
+const InventoryRow DIRECT_LAUNCH_INVENTORY[] = {{ITEM_ID_LIFE_ELIXIR, 3}, {ITEM_ID_MANA_ELIXIR, 2}};
+constexpr std::uint32_t DIRECT_LAUNCH_CHARM_SLOT = 2;
 
 void FillEquipable(const CatalogueRow& kRow, GC::Hero::Equipable& kOut)
 {
@@ -54,7 +58,8 @@ void FillEquipable(const CatalogueRow& kRow, GC::Hero::Equipable& kOut)
     {
         kOut.set_fx(kRow.szFx);
     }
-    if (kRow.uiClass != ANY_CLASS)
+    // A new hero of the class gets its weapon.
+    if (kRow.uiClass != ANY_CLASS && std::string(kRow.szCategory) == "Weapon")
     {
         kOut.set_offeredquantity(1);
     }
@@ -100,7 +105,23 @@ void FillDirectLaunchCatalogue(DataInfoManager& kCache)
     }
 }
 
-CItemSlots GetDirectLaunchInventory()
+std::uint32_t GetCharmOfHeroClass(const std::string& strHeroClass)
+{
+    for (std::uint32_t uiClass = 1; uiClass <= CLASS_COUNT; ++uiClass)
+    {
+        if (strHeroClass == GetHeroClassName(uiClass))
+        {
+            const auto* pRow =
+                std::find_if(std::begin(CATALOGUE), std::end(CATALOGUE),
+                             [uiClass](const CatalogueRow& kRow)
+                             { return kRow.uiClass == uiClass && std::string(kRow.szCategory) == "Grigris"; });
+            return pRow != std::end(CATALOGUE) ? pRow->uiId : 0;
+        }
+    }
+    return 0;
+}
+
+CItemSlots GetDirectLaunchInventory(const std::string& strHeroClass)
 {
     CItemSlots kSlots;
     for (std::size_t i = 0; i < kSlots.m_akSlots.size(); ++i)
@@ -111,6 +132,11 @@ CItemSlots GetDirectLaunchInventory()
     {
         kSlots.m_akSlots[i].m_uiEquipableId = DIRECT_LAUNCH_INVENTORY[i].uiId;
         kSlots.m_akSlots[i].m_uiQuantity = DIRECT_LAUNCH_INVENTORY[i].uiQuantity;
+    }
+    if (const std::uint32_t uiCharm = GetCharmOfHeroClass(strHeroClass))
+    {
+        kSlots.m_akSlots[DIRECT_LAUNCH_CHARM_SLOT].m_uiEquipableId = uiCharm;
+        kSlots.m_akSlots[DIRECT_LAUNCH_CHARM_SLOT].m_uiQuantity = 1;
     }
     return kSlots;
 }

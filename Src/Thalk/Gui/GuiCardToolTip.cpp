@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 
 namespace Thalk
 {
@@ -395,7 +396,15 @@ void CGuiSortToolTip::ShowSpell(CEGUI::Window* pTarget, CEGUI::Window* pOwner, c
         }
         SGuiCardSpell kSpell;
         if (pHost == nullptr || !pHost->FindSpell(strLabel, kSpell))
+        {
+            // A team mate's spell shows as its category's picture: its card
+            // names the category, with no cost nor cool-down to tell.
+            if (std::find(std::begin(CATEGORY_NAMES), std::end(CATEGORY_NAMES), strLabel) != std::end(CATEGORY_NAMES))
+                m_sTitle = GetLocalizedText(strLabel);
+            if (m_pWindow != nullptr)
+                SetShown({m_pCostText, m_pCooldownText, m_pCostIcon, m_pCooldownIcon}, false);
             break;
+        }
         m_sTitle = GetFormattedLocalizedText(kSpell.m_strName + "_Title",
                                              {{"CompetencePoint", kSpell.m_bUltimate ? "2" : "1"}});
         m_sDescription = GetFormattedLocalizedText(kSpell.m_strName + "_Description", kSpell.m_mapValues);

@@ -14,7 +14,8 @@
 # the missing-texture magenta, no log a texture that failed to load, and
 # each kind of effect in flight (the fog's and the ring of fire's zones)
 # adds pixels of its element's colour to the first picture's. The local
-# hero's team boxes show each mate's learnt spell by its category's picture.
+# hero's team boxes show each mate's learnt spell by its category's picture,
+# and its own spell button the spell the match script made it learn.
 # Usage: ClassSpells.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 source "$(dirname "$0")/ScriptedEvents.sh"
@@ -107,6 +108,24 @@ team_box_spell()
     "$PIXELS" "$shot" "Box$2=20,$((112 + 69 * ($2 - 1))),20,20:$3:40px" > "$WORK/pixels" ||
         MISSING+=("$1: the $4 in team box $2 ($(cat "$WORK/pixels"))")
 }
+# local_spell_button <what>: the local hero (player 0) learnt its spell
+# through the match script, not the shop's click; at 1024 x 768 its first
+# spell button at 409, 706 (40 x 46), the picture in it at 414, 714 (32 x
+# 32): in the first picture the gold ring of a slot still to fill, in the
+# last, after the cast, the spell's picture in the Wizard's blue darkened by
+# the cool-down's shade (never the plain blue, nor the ring).
+local_spell_button()
+{
+    "$PIXELS" "${CAST_SHOTS[0]}" FreeSlot=409,706,40,46:132,107,57:5 > "$WORK/pixels" ||
+        MISSING+=("the free spell slot before $1 ($(cat "$WORK/pixels"))")
+    "$PIXELS" "${CAST_SHOTS[-1]}" ShadedPicture=414,714,32,32:20,30,75:200px > "$WORK/pixels" ||
+        MISSING+=("$1 in its spell button ($(cat "$WORK/pixels"))")
+    local region
+    for region in Ring=409,706,40,46:132,107,57:5 Unshaded=414,714,32,32:45,70,165:20px; do
+        ! "$PIXELS" "${CAST_SHOTS[-1]}" "$region" > "$WORK/pixels" ||
+            MISSING+=("$1's button after the cast ($(cat "$WORK/pixels"))")
+    done
+}
 buy() { echo "10 $1 order 18 $(fx_index "$2") 0"; }
 # on_target <turn> <caster> <FX> [target, the enemy Thief 5]
 on_target() { echo "$1 $2 order 5 0 0 ${4:-5} 0 $(fx_index "$3")"; }
@@ -125,6 +144,7 @@ $(buy 4 Summon_Gunter)
 team_box_spell Wizard 2 200,90,230 "curse of the fog"
 team_box_spell Wizard 3 255,120,40 "damage of the ring of fire"
 team_box_spell Wizard 4 80,230,210 "summon"
+local_spell_button "the orb learnt by the script"
 # The fog and the ring of fire in their colours.
 colour_grows Wizard "the fog" 185,185,200 400
 colour_grows Wizard "the ring of fire" 255,110,20 400

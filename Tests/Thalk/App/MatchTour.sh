@@ -6,8 +6,9 @@
 # lines at the variant's coordinates (the HUD's layouts are relative):
 # - the fight of HudScreenshot.txt, recorded and kept in the menus: the spell
 #   shop of the Wizard's second slot, the in-game menu, its options, the
-#   cards of an action, a spell and an item button, the HUD late in the
-#   fight, then the end-of-match statistics;
+#   cards of an action, a spell and an item button and of a team mate's
+#   spell in his box, the HUD late in the fight, then the end-of-match
+#   statistics;
 # - that recording played back: the replay panel;
 # - the tutorial level with its text box;
 # - two rounds won on Demo_Tokyo: the match's result (at 1024 x 768).
@@ -99,6 +100,9 @@ check()
 player_folder fight
 {
     grep -vE '^[0-9]+ (screenshot|quit)$' Tests/Thalk/App/Data/HudScreenshot.txt
+    # The team mate learns his first competence too (Stomp), which his box
+    # shows by its category's picture.
+    echo "3 1 order 18 8 0"
     in_key 30 0x03
     echo "60 screenshot"
     in_key 75 0x01
@@ -117,7 +121,10 @@ player_folder fight
     echo "310 screenshot"
     in_move 320 0.74 0.95
     echo "345 screenshot"
-    in_move 355 0.5 0.45
+    # The card of the mate's spell, over the first picture of his box.
+    in_move 355 0.03 0.159
+    echo "380 screenshot"
+    in_move 390 0.5 0.45
     echo "700 screenshot"
     echo "705 end"
 } > "$WORK/fight.txt"
@@ -172,11 +179,14 @@ wait "$FIGHT"
 STATUS=$?
 [ "$STATUS" -eq 0 ] || fail "the fight's run failed with $STATUS: $(tail -n 5 "$WORK/fight.out")"
 mapfile -t PNGS < <(user_pngs fight)
-[ "${#PNGS[@]}" -eq 8 ] || fail "${#PNGS[@]} screenshots of the fight, expected 8"
+[ "${#PNGS[@]}" -eq 9 ] || fail "${#PNGS[@]} screenshots of the fight, expected 9"
 for line in "Spell shop: open for slot 1" "Match HUD: menu open" "Match HUD: options open" \
-    "Match HUD card: Attack" "Match HUD card: Fireball" "Match HUD card: ElixirVie"; do
+    "Match HUD card: Attack" "Match HUD card: Fireball" "Match HUD card: ElixirVie" "Match HUD card: Alteration"; do
     grep -qF -- "$line" "$WORK/fight.out" || fail "the fight's log does not show \"$line\""
 done
+# The mate's spell card names its category in the player's language.
+grep -qF "Tool tip shown: $([ "$LANGUAGE" = Fra ] && echo Altération || echo Alteration) (" "$WORK/fight.out" ||
+    fail "the mate's spell card is not titled by its category: $(grep -F "Tool tip shown" "$WORK/fight.out" | tail -n 1)"
 # The kill feed's line in either language.
 grep -qE "Match HUD line: .*Player0.*Player2" "$WORK/fight.out" || fail "the HUD told no kill of Player2 by Player0"
 keep "${PNGS[0]}" 04_SpellShop
@@ -185,15 +195,18 @@ keep "${PNGS[2]}" 06_InGameOptions
 keep "${PNGS[3]}" 11_ActionCard
 keep "${PNGS[4]}" 12_SpellCard
 keep "${PNGS[5]}" 13_ItemCard
-keep "${PNGS[6]}" 02_Match
-keep "${PNGS[7]}" 08_EndStats
+keep "${PNGS[6]}" 14_TeamSpellCard
+keep "${PNGS[7]}" 02_Match
+keep "${PNGS[8]}" 08_EndStats
 # The colours of Tools/GuiData (MatchLayouts.py, EndStatsLayouts.py) where
 # the layouts put their windows, at shares of the screen: the score banner,
 # the first button of the row at the top left, the mini-map's parchment,
-# the mana bar, the first spell button's ring.
+# the mana bar; the first spell button holds the Fireball the match script
+# bought at turn 3, its picture's Wizard blue (not the gold ring of a slot
+# still to fill), in the replay too.
 HUD=(Banner=0.332,0.039,0.332,0.0326:60,128,60:50 MenuButton=0.008,0.012,0.015,0.025:90,62,40:60
     MiniMap=0.72,0.1,0.04,0.05:52,42,27:30 Mana=0.334,0.878,0.234,0.013:48,80,208:60
-    SpellButton=0.40,0.92,0.04,0.06:132,107,57:5)
+    LearntSpell=0.40,0.92,0.04,0.06:45,70,165:20)
 # The lit floor around the hero: the scene is drawn.
 FLOOR=Floor=0.45,0.6,0.1,0.05:131,103,89:20
 # The kill feed's second line: the Wizard (blue, at the line's start) killed
@@ -219,6 +232,10 @@ if [ -z "$TUTORIAL_DISPLAY" ]; then
     check 12_SpellCard "the Fireball's card" Card=0.439,0.789,0.149,0.03:$CARD:80 Title=0.425,0.784,0.069,0.02:$TITLE:2
     check 13_ItemCard "the elixir's card" ItemIcon=0.683,0.858,0.018,0.025:232,120,136:60 \
         Title=0.548,0.857,0.06,0.018:$TITLE:4
+    # The mate's card beside his box's first picture (the category's red
+    # disc): its title's letters where the scene's dark shows otherwise.
+    check 14_TeamSpellCard "the mate's spell card" Title=0.0664,0.1745,0.0586,0.0182:$TITLE:2 \
+        Category=0.0195,0.1458,0.0195,0.026:255,70,70:5
 fi
 # The shop's thirteen entries, each its competence's picture on the blue
 # ground of its frame.

@@ -7,8 +7,8 @@
 # FX is launched on the monster and draws its damage. The pictures show the
 # spell buttons as the player sees them: once the spell is learnt, its slot
 # holds the competence's picture and the free slots, with no spell point
-# left, the grey closed slot; the inventory's elixirs their icons; after the
-# cast, the slot under the cool-down's shade.
+# left, the grey closed slot; the inventory's elixirs and the class's charm
+# their icons; after the cast, the slot under the cool-down's shade.
 # Usage: SpellButtonCast.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 PIXELS="$3"
@@ -36,9 +36,11 @@ cp "${SHOTS[1]}" "${SKARVEL_SCREENSHOT_DIR:-$WORK/shots}/SpellButtonCast-cooldow
 # dark blue over the first button while the spell cools down. The first two
 # item slots at 742 and 788, 712 (20 x 20): the life elixir's rose, the
 # mana elixir's pale blue, both greyed as elixirs are once the match plays
-# (the missing picture's grey figure otherwise).
+# (the missing picture's grey figure otherwise); the third, at 834, 712, the
+# Wizard's luck charm's sea green, not greyed.
 "$PIXELS" "${SHOTS[0]}" Learnt=414,714,32,32:45,70,165:200px ClosedSlot=456,710,40,40:95,95,95:150px \
     LifeElixir=742,712,20,20:115,60,65:60 ManaElixir=788,712,20,20:60,75,120:60 \
+    Charm=834,712,20,20:60,190,150:60 \
     > "$WORK/pixels" || fail "the learnt spell's buttons: $(tr '\n' ' ' < "$WORK/pixels")"
 "$PIXELS" "${SHOTS[1]}" Shade=414,714,32,32:10,15,40:400px > "$WORK/pixels" ||
     fail "the cooling spell's button: $(tr '\n' ' ' < "$WORK/pixels")"

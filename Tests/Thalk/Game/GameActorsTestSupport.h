@@ -162,7 +162,7 @@ public:
         kPlayer.m_sHeroType = strClass;
         kPlayer.m_sPlayerName = "Player" + std::to_string(uiId);
         kPlayer.m_sCharacterName = strClass + std::to_string(uiId);
-        kPlayer.m_Inventory = Thalk::MakeNetInventory(Thalk::GetDirectLaunchInventory());
+        kPlayer.m_Inventory = Thalk::MakeNetInventory(Thalk::GetDirectLaunchInventory(strClass));
     }
 
     // The HUD chat's side of the game; none while it is empty.

@@ -105,15 +105,17 @@ TEST_F(GameCenterFlowTest, TheItemCatalogueReachesTheCacheAndFillsAHerosSlots)
     const GC::Hero::Equipable* pMana = Cache().FindEquipable(Thalk::ITEM_ID_MANA_ELIXIR);
     ASSERT_NE(pMana, nullptr);
     EXPECT_EQ(pMana->fx(), "ManaElixir");
-    const GC::Hero::Equipable* pCharm = Cache().FindEquipable(Thalk::ITEM_ID_CHARM);
-    ASSERT_NE(pCharm, nullptr);
+    const GC::Hero::Equipable* pCharm = Cache().FindEquipable(Thalk::ITEM_ID_THIEF_CHARM);
+    ASSERT_NE(pCharm, nullptr) << "a class's charm comes with the class";
     EXPECT_EQ(pCharm->deltapv(), 10);
+    EXPECT_EQ(pCharm->offeredquantity(), 0u) << "a new hero gets the class's weapon, not its charm";
+    EXPECT_EQ(Cache().FindEquipable(Thalk::ITEM_ID_WIZARD_CHARM), nullptr) << "another class's charm";
     EXPECT_NE(Cache().FindEquipable(Thalk::ITEM_ID_THIEF_WEAPON), nullptr);
     EXPECT_EQ(Cache().FindEquipable(Thalk::ITEM_ID_WIZARD_WEAPON), nullptr) << "another class's weapon";
     GC::Hero::Equipable weapon;
     EXPECT_TRUE(Cache().FindWeaponForClass(2, "Dagger", weapon));
 
-    Thalk::CItemSlots slots = Thalk::GetDirectLaunchInventory();
+    Thalk::CItemSlots slots = Thalk::GetDirectLaunchInventory("Thief");
     slots.m_akSlots[3] = {Thalk::ITEM_ID_THIEF_WEAPON, 1, 3};
     Thalk::CHeroItemList items;
     ASSERT_TRUE(items.LoadItems(&slots));

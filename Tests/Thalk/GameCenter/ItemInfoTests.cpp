@@ -225,7 +225,7 @@ protected:
     void SetUp() override
     {
         Thalk::FillDirectLaunchCatalogue(*Thalk::DataInfoManager::GetInstance());
-        m_kSlots = Thalk::GetDirectLaunchInventory();
+        m_kSlots = Thalk::GetDirectLaunchInventory("Wizard");
         ASSERT_TRUE(m_kItems.LoadItems(&m_kSlots));
     }
 
@@ -247,7 +247,7 @@ TEST_F(HeroItemListTest, TheDirectLaunchInventoryFillsTheFirstThreeSlots)
     const Case aCases[] = {
         {0, Thalk::ITEM_ID_LIFE_ELIXIR, 3, true, true, true},
         {1, Thalk::ITEM_ID_MANA_ELIXIR, 2, true, true, false},
-        {2, Thalk::ITEM_ID_CHARM, 1, false, false, false},
+        {2, Thalk::ITEM_ID_WIZARD_CHARM, 1, false, false, false},
         {3, -1, 0, false, false, false},
         {5, -1, 0, false, false, false},
     };
@@ -264,11 +264,11 @@ TEST_F(HeroItemListTest, TheDirectLaunchInventoryFillsTheFirstThreeSlots)
     }
     const Thalk::FX* pLifeFx = m_host.FindFx("LifeElixir");
     EXPECT_EQ(m_kItems.GetItemFxById(Thalk::ITEM_ID_LIFE_ELIXIR), pLifeFx);
-    EXPECT_EQ(m_kItems.GetItemFxById(Thalk::ITEM_ID_CHARM), nullptr);
+    EXPECT_EQ(m_kItems.GetItemFxById(Thalk::ITEM_ID_WIZARD_CHARM), nullptr);
     EXPECT_EQ(m_kItems.GetItemFxById(999), nullptr);
     EXPECT_EQ(m_kItems.GetItemIdOfFx(pLifeFx), static_cast<std::int32_t>(Thalk::ITEM_ID_LIFE_ELIXIR));
     EXPECT_EQ(m_kItems.GetItemIdOfFx(m_host.FindFx("Plain")), -1);
-    EXPECT_EQ(m_kItems.FindById(Thalk::ITEM_ID_CHARM), 2);
+    EXPECT_EQ(m_kItems.FindById(Thalk::ITEM_ID_WIZARD_CHARM), 2);
     EXPECT_EQ(m_kItems.FindById(Thalk::ITEM_ID_WIZARD_WEAPON), -1);
     EXPECT_EQ(m_host.m_vPreloaded, std::vector<std::string>{"LifeElixir"}) << "an item's FX is preloaded";
 }
@@ -281,7 +281,7 @@ TEST_F(HeroItemListTest, ConsumingTheLastUnitEmptiesTheEntry)
     EXPECT_EQ(m_kItems.ConsumeItem(Thalk::ITEM_ID_MANA_ELIXIR), 0);
     EXPECT_TRUE(m_kItems.HasChanged());
     EXPECT_TRUE(m_kItems.GetEntries()[1].m_kItem.IsEmpty());
-    EXPECT_EQ(m_kItems.GetItemIdOfFx(nullptr), static_cast<std::int32_t>(Thalk::ITEM_ID_CHARM))
+    EXPECT_EQ(m_kItems.GetItemIdOfFx(nullptr), static_cast<std::int32_t>(Thalk::ITEM_ID_WIZARD_CHARM))
         << "an emptied entry is skipped; the charm has no FX";
     EXPECT_EQ(m_kItems.GetItemId(1), -1);
     EXPECT_EQ(m_kItems.ConsumeItem(Thalk::ITEM_ID_MANA_ELIXIR), -1) << "nothing left to use";
@@ -305,7 +305,7 @@ TEST_F(HeroItemListTest, AnItemGoesOnlyIntoAnEmptySlotAndNeverBesideOneOfItsGrou
 
 TEST_F(HeroItemListTest, ForgedSlotsFillNoWrongEntryAndNoNegativeQuantity)
 {
-    Thalk::CItemSlots kSlots = Thalk::GetDirectLaunchInventory();
+    Thalk::CItemSlots kSlots = Thalk::GetDirectLaunchInventory("Wizard");
     kSlots.m_akSlots[0].m_uiEquipableId = 4242;
     kSlots.m_akSlots[1].m_uiSlotIndex = 0xFFFFFFFFu;
     kSlots.m_akSlots[2].m_uiSlotIndex = 6;
@@ -315,7 +315,7 @@ TEST_F(HeroItemListTest, ForgedSlotsFillNoWrongEntryAndNoNegativeQuantity)
     {
         EXPECT_TRUE(m_kItems.GetEntries()[static_cast<std::size_t>(i)].IsEmpty()) << i;
     }
-    kSlots = Thalk::GetDirectLaunchInventory();
+    kSlots = Thalk::GetDirectLaunchInventory("Wizard");
     kSlots.m_akSlots[0].m_uiQuantity = 0xFFFFFFFFu;
     ASSERT_TRUE(m_kItems.LoadItems(&kSlots));
     EXPECT_EQ(m_kItems.GetQuantity(0), 0x7FFFFFFF) << "a forged quantity never turns negative";
@@ -325,7 +325,7 @@ TEST_F(HeroItemListTest, ForgedSlotsFillNoWrongEntryAndNoNegativeQuantity)
 
 TEST(ItemSlotsTest, ClearEmptiesTheSlotsAndKeepsTheirIndices)
 {
-    Thalk::CItemSlots kSlots = Thalk::GetDirectLaunchInventory();
+    Thalk::CItemSlots kSlots = Thalk::GetDirectLaunchInventory("Wizard");
     kSlots.Clear();
     for (std::size_t i = 0; i < kSlots.m_akSlots.size(); ++i)
     {

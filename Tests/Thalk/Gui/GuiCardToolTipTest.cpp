@@ -133,6 +133,8 @@ TEST_F(CardToolTip, ASpellCardTakesItsTextsFromTheFxDefinitionOrTheLabels)
          "_FXInfoSup FXAffectedTarget=_Ennemies FXCategory=_Degat FXLaunchType=_Passive", "", ""},
         // No FX of that name: an empty card.
         {"Nothing", "set:Marrak image:Stat2", 0, -1, "", "", "", "", ""},
+        // A team mate's spell by its category's picture: the category's name.
+        {"Malediction", "", 0, -1, "_Malediction", "", "", "", ""},
         // The empty slot: the shop's texts only while it is open for that very slot.
         {"Empty", "", 0, 3, "_ActiveSort_Title", "_ActiveSort_Description", "", "", ""},
         {"Empty", "", 0, 4, "_NoActiveSort_Title", "_NoActiveSort_Description", "", "", ""},

@@ -147,7 +147,8 @@ TEST_F(GuiMatchMouse, HoveringATeamBoxSpellShowsItsCardAtTheFirstIcon)
     Thalk::CGuiSortToolTip* pCard = m_pHud->GetSpellToolTip();
     ASSERT_NE(pCard, nullptr);
     EXPECT_TRUE(pCard->IsArmed());
-    EXPECT_EQ(pCard->GetTarget(), Cegui(CGuiMatch::SPELL_TOOL_TIP_ANCHOR));
+    EXPECT_EQ(pCard->GetOwner(), Cegui(CGuiMatch::SPELL_TOOL_TIP_ANCHOR));
+    EXPECT_EQ(pCard->GetTarget(), Cegui("Match")) << "the card goes under the HUD's root, not under a small icon";
     HoverOver("Match/Vie");
     EXPECT_FALSE(pCard->IsArmed());
 }

@@ -323,12 +323,12 @@ TEST_F(GuiMatchSpellToolTip, AnyTeamBoxSpellShowsItsCardAtTheFirstIconAndLeaving
         CEGUI::WindowEventArgs kArgs(pIcon);
         pIcon->fireEvent(CEGUI::Window::EventMouseEntersSurface, kArgs);
         EXPECT_TRUE(pTip->IsArmed());
-        EXPECT_EQ(pTip->GetTarget(), pAnchor) << "the anchor is the first icon whichever was entered";
-        EXPECT_EQ(pTip->GetOwner(), pIcon);
+        EXPECT_EQ(pTip->GetOwner(), pAnchor) << "the anchor is the first icon whichever was entered";
+        EXPECT_EQ(pTip->GetTarget(), GetWindow("Match")) << "the card goes under the HUD's root";
         for (int i = 0; i < 3; ++i)
             kHud.Update(Thalk::CGuiToolTip::SHOW_DELAY_MS);
         ASSERT_NE(pTip->GetWindow(), nullptr);
-        EXPECT_TRUE(pTip->GetWindow()->isVisible());
+        EXPECT_TRUE(pTip->GetWindow()->isEffectiveVisible()) << "shown though the first box's icons are hidden";
         pIcon->fireEvent(CEGUI::Window::EventMouseLeavesSurface, kArgs);
         EXPECT_FALSE(pTip->IsArmed());
         EXPECT_FALSE(pTip->GetWindow()->isVisible());

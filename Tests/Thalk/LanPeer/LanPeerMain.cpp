@@ -291,7 +291,10 @@ private:
 
     std::string Hero() const { return m_kOptions.m_strName + "'s " + m_kOptions.m_strHeroClass; }
     std::uint32_t HeroId() const { return 100u + std::uint32_t(m_kOptions.m_strName.size()); }
-    static Thalk::NetInventoryInfo Inventory() { return Thalk::MakeNetInventory(Thalk::GetDirectLaunchInventory()); }
+    static Thalk::NetInventoryInfo Inventory()
+    {
+        return Thalk::MakeNetInventory(Thalk::GetDirectLaunchInventory("Wizard"));
+    }
 
     const COptions& m_kOptions;
     EStep m_eStep = EStep::MENUS;

@@ -367,14 +367,20 @@ bool CGuiMatch::OnTeamBoxSpellEnter(const CEGUI::EventArgs& args)
     // The spell's key is the image's own name, after its set.
     const std::size_t uiCut = strImage.find_last_of(":/");
     const std::string strKey = uiCut == std::string::npos ? strImage : strImage.substr(uiCut + 1);
-    m_pSpellToolTip->ShowForWindow(SPELL_TOOL_TIP_ANCHOR, pIcon, strKey, strImage, CGuiSortToolTip::KIND_SPELL);
+    // The card goes under the HUD's root, as the buttons' cards do: under the
+    // small icon it took the box's alpha, and it never showed while the first
+    // box's first icon was hidden. Whichever icon was entered, the card is
+    // owned by that first icon.
+    m_pSpellToolTip->ShowForWindow(SPELL_TOOL_TIP_PARENT, Find(SPELL_TOOL_TIP_ANCHOR), strKey, strImage,
+                                   CGuiSortToolTip::KIND_SPELL);
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Match HUD card: %s", strKey.c_str());
     return true;
 }
 
 bool CGuiMatch::OnTeamBoxSpellLeave(const CEGUI::EventArgs&)
 {
-    if (m_pSpellToolTip && m_pSpellToolTip->GetTarget() != nullptr &&
-        m_pSpellToolTip->GetTarget() == Find(SPELL_TOOL_TIP_ANCHOR))
+    const CEGUI::Window* pAnchor = Find(SPELL_TOOL_TIP_ANCHOR);
+    if (m_pSpellToolTip && pAnchor != nullptr && m_pSpellToolTip->GetOwner() == pAnchor)
         m_pSpellToolTip->Hide();
     return true;
 }

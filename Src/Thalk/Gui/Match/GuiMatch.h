@@ -234,6 +234,7 @@ public:
     bool OnTeamBoxSpellLeave(const CEGUI::EventArgs& args);
     CGuiSortToolTip* GetSpellToolTip() const { return m_pSpellToolTip.get(); }
     static constexpr const char* SPELL_TOOL_TIP_ANCHOR = "Match/TeamBox/Player1/Sort1";
+    static constexpr const char* SPELL_TOOL_TIP_PARENT = "Match";
 
     // Team titles and the teams' objectives (0 search, 1 take back, 2 exit,
     // 3 gain love); the instruction and the panel arrow follow at once.

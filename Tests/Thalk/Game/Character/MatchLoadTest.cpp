@@ -168,7 +168,8 @@ TEST_F(MatchLoad, EveryHeroOfADirectlyLaunchedLevelCarriesTheDefaultInventory)
         EXPECT_EQ(kItems.GetQuantity(0), 3);
         EXPECT_EQ(kItems.GetItemId(1), static_cast<std::int32_t>(Thalk::ITEM_ID_MANA_ELIXIR));
         EXPECT_EQ(kItems.GetQuantity(1), 2);
-        EXPECT_EQ(kItems.GetItemId(2), static_cast<std::int32_t>(Thalk::ITEM_ID_CHARM));
+        EXPECT_EQ(kItems.GetItemId(2), static_cast<std::int32_t>(Thalk::GetCharmOfHeroClass(CLASSES[i])))
+            << "the charm of the hero's class";
         EXPECT_EQ(kItems.GetItemId(3), -1);
     }
     EXPECT_EQ(Thalk::DataInfoManager::GetInstance()->GetWeaponCountForClass(3), 1u)
