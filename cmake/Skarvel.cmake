@@ -75,15 +75,20 @@ function(skarvel_test name)
         target_compile_options(${name} PRIVATE -O0)
     endif()
     # SERIAL: tests that start several copies of the game (up to four peers
-    # and a playback) take four of ctest's parallel slots each, so that a
-    # loaded machine cannot starve their peers past the match's time-out;
-    # they have five minutes, as a sanitized match and its playback may need.
-    # PROCESSORS: tests that run that many busy processes take as many slots.
-    # Both kinds are long: their cost starts them first, beside the short
-    # tests, rather than one after another at the end of the run.
+    # and a playback) have five minutes, as a sanitized match and its playback
+    # may need, and take two of ctest's parallel slots each (PROCESSORS gives
+    # another count): their peers mostly wait for the match's steps, and the
+    # slots follow the processor time they take, so that the run is neither
+    # starved nor left idle. PROCESSORS: tests whose processes take that many
+    # cores take as many slots. Both kinds are long: their cost starts them
+    # first, beside the short tests, rather than one after another at the end
+    # of the run.
     set(serial)
     if(ARG_SERIAL)
-        set(serial PROCESSORS 4 TIMEOUT 300 COST 1000)
+        if(NOT ARG_PROCESSORS)
+            set(ARG_PROCESSORS 2)
+        endif()
+        set(serial PROCESSORS ${ARG_PROCESSORS} TIMEOUT 300 COST 1000)
     elseif(ARG_PROCESSORS)
         set(serial PROCESSORS ${ARG_PROCESSORS} COST 500)
     endif()
