@@ -135,6 +135,7 @@ FORMATTED = [
 
 # The short titles of the looks and weapons each class's models give (Data/3d/
 # Heroes/<class>/<class>_<part>_<name>.nif, Data/3d/Weapons/<class>/<name>.nif),
+# and of the special pieces ("custospe") the game center sells for each class,
 # under the keys the custom-hero screen shows them by: the part lower-cased,
 # "_", the class, "_", the name, "_MinTitle" (weapons "Weapon_<class>_<name>").
 # Per class: (part, name, French, English).
@@ -145,6 +146,8 @@ ITEM_TITLES = {
         ("head", "0", "Tête nue", "Bare head"),
         ("head", "1", "Chapeau pointu", "Pointed hat"),
         ("hero", "0", "Allure du mage", "Wizard's bearing"),
+        ("custospe", "0", "Sans ornement", "No ornament"),
+        ("custospe", "1", "Écharpe étoilée", "Starry scarf"),
         ("Weapon", "00", "Bâton de chêne", "Oak staff"),
         ("Weapon", "01", "Bâton de cristal", "Crystal staff"),
     ],
@@ -154,6 +157,8 @@ ITEM_TITLES = {
         ("head", "0", "Tête nue", "Bare head"),
         ("head", "1", "Capuche", "Hood"),
         ("hero", "0", "Allure du voleur", "Thief's bearing"),
+        ("custospe", "0", "Sans ornement", "No ornament"),
+        ("custospe", "1", "Cape d'ombre", "Shadow cloak"),
         ("Weapon", "00", "Dague courte", "Short dagger"),
         ("Weapon", "01", "Lames jumelles", "Twin blades"),
     ],
@@ -163,6 +168,8 @@ ITEM_TITLES = {
         ("head", "0", "Tête nue", "Bare head"),
         ("head", "1", "Cagoule", "Executioner's hood"),
         ("hero", "0", "Allure du bourreau", "Executioner's bearing"),
+        ("custospe", "0", "Sans ornement", "No ornament"),
+        ("custospe", "1", "Tablier de cuir", "Leather apron"),
         ("Weapon", "00", "Hache large", "Broad axe"),
         ("Weapon", "01", "Grand couperet", "Great cleaver"),
     ],
@@ -176,7 +183,7 @@ def item_title_rows():
 
 # The game center names the look parts by their categories ("Body", "Head"),
 # and the shop's advert keys its items by the category as it comes.
-CATALOGUE_CATEGORIES = {"body": "Body", "head": "Head"}
+CATALOGUE_CATEGORIES = {"body": "Body", "head": "Head", "custospe": "CustoSpe"}
 # The weapons of the direct launch's own catalogue (Src/Thalk/DataInfo/
 # ItemCatalogue.cpp), each the first model of its class.
 CATALOGUE_WEAPONS = {"Wizard": "Staff", "Thief": "Dagger", "Executioner": "Axe"}

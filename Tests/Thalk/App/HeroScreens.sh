@@ -5,7 +5,8 @@
 # answered); Right chooses the Thief, Next opens the custom-hero screen.
 # - Next without a name: the ANONYME box, nothing sent.
 # - The costume's colour button opens the palette, its second slot (the
-#   green of the Thief's costume palette) colours the costume; a screenshot.
+#   green of the Thief's costume palette) colours the costume; a screenshot,
+#   where the special piece below the costume shows its own title.
 # - The costume stepped to the priced "2": its caption its own name (the
 #   game's texts do not name it), its prices and the invoice read 2 / 300,
 #   the amount apart from "VARN"; Next shows BODY_IS_NOT_FREE and sends
@@ -162,6 +163,10 @@ done
 [ "$(tail_of "$PRICED" 614,579,30,20)" -eq 0 ] || fail "the weapon's invoice line is not 0 VARN / 0"
 [ "$(tail_of "$PRICED" 800,160,22,20)" -ge 2 ] && [ "$(tail_of "$PRICED" 745,160,55,20)" -eq 0 ] ||
     fail "the costume \"2\" does not show its own name"
+# The special piece under the costume, the class's free "0" (the caption
+# 742..880 x 257..283): its title from the texts ("No ornament") runs left of
+# the middle, where its bare number "0" (806..816) would leave nothing.
+[ "$(tail_of "$PALETTE" 745,260,55,20)" -ge 2 ] || fail "the special piece's caption is not its title"
 # The rewards: the entries drawn over the panel (480..980 x 150..490) in
 # their yellow; the pager's "1 / 3"; the left menu's title "Victor, level 2"
 # runs past x 94 (its hero class before did not).

@@ -12,7 +12,8 @@
 # screenshot, written to the output folder as <NN_screen>.png and checked by
 # its pixels: the picture has the display's size, the screen's frames and
 # texts stand where its layout puts them, and no label's text reaches its
-# box's edge (where it would be cut).
+# box's edge (where it would be cut), nor does a letter of the left menu's
+# sliding advert reach the advert's edges.
 # The layouts place their windows by fractions of the display: the clicks are
 # given at 1024 x 768 and scaled to the variant's size.
 # Usage: ScreenTour.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels>
@@ -410,6 +411,18 @@ if [ "$SIZE" = 1024x768 ]; then
     lacks_left 17_learn_to_play 515 129 80 2 "$TEXT" && has_left 17_learn_to_play 515 131 80 12 "$TEXT" 4 ||
         fail "17_learn_to_play: the first chapter's title is cut at its top"
 fi
+# The left menu's advert texts slide in and out letter by letter: whatever
+# a picture caught of them, no letter lies cut by the advert's edges, where
+# it would leave pixels in the column inside either edge (the advert spans
+# x 9 to the menu's width less 9, y 0.33 to 0.54 of the display's height;
+# hero creation and customisation show no left menu).
+for name in "${SNAPS[@]:3}"; do
+    [[ "$name" == 19_* || "$name" == 2[01]_* ]] && continue
+    for x in 9 $((W * 2 / 10 - 10)); do
+        cut="$("$TOOL" "$OUT/$name.png" "C=$x,$((H * 33 / 100)),1,$((H * 21 / 100)):$TEXT:1px" | sed -n 's/^C: \([0-9]*\) pixels.*/\1/p')"
+        [ "$cut" = 0 ] || fail "$name: a letter of the left menu's advert is cut at x $x"
+    done
+done
 # columns <name> <x from> <x to> <middle y> <colour> <least share>: the
 # columns (x at the variant's size) between the two x whose ten pixels
 # around the row's middle hold that share of the colour, all in one call.

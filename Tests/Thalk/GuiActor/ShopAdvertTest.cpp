@@ -185,6 +185,96 @@ TEST_F(ShopAdvertMenu, TheLeftMenuAdvertisesTheHerosUnownedItemsAndGoesWithTheLo
     Thalk::DataInfoManager::DestroyInstance();
 }
 
+// The advert's texts slide in and out whole letter by letter: while a text
+// stands partly outside the advert it shows the letters that lie whole inside
+// it, each in its place; at rest it shows the whole text.
+TEST_F(ShopAdvertMenu, TheAdvertsTextsShowNoLetterCutByItsEdges)
+{
+    m_gui.SetLabelTexts(
+        [](const std::string& strLabel)
+        {
+            const std::string strText = strLabel == "Weapon_Wizard_Wand_MinTitle" ? "Wand of ash" : strLabel;
+            return std::wstring(strText.begin(), strText.end());
+        });
+    Thalk::DataInfoManager::GetInstance()->AddWeaponForClass(1, Item(2, "Weapon", "Wand", 1));
+    BuildForAWizard();
+    CEGUI::Window* pAdvert = GuiData::GetWindow("LeftFixMenu/Pub");
+    CEGUI::Window* pName = GuiData::GetWindow("LeftFixMenu/Pub/ItemName");
+    ASSERT_NE(pAdvert, nullptr);
+    ASSERT_NE(pName, nullptr);
+    const CEGUI::Font* pFont = pName->getFont();
+    ASSERT_NE(pFont, nullptr);
+    const CEGUI::Rectf kAdvert = pAdvert->getUnclippedOuterRect().get();
+    const std::string strWhole = TextOf("LeftFixMenu/Pub/ItemName");
+    ASSERT_EQ(strWhole, "Wand of ash");
+    // The look draws a box's text 4 pixels right of its left edge.
+    const float fInset = 4.0f;
+    // Every box crosses its width in as long as the strip crosses its own at
+    // 300 pixels a second: the name's step in 50 ms.
+    const CEGUI::Window* pStrip = GuiData::GetWindow("LeftFixMenu/Pub/ScrollingShop");
+    ASSERT_NE(pStrip, nullptr);
+    const float fStep = pName->getPixelSize().d_width / (pStrip->getPixelSize().d_width / 300.0f) * 0.05f;
+    int iWhole = 0;
+    int iEntering = 0;
+    int iLeaving = 0;
+    bool bLeaving = false;
+    float fLastStart = 0.0f;
+    for (int iStep = 0; iStep < 400; ++iStep)
+    {
+        m_pState->UpdateLeftMenu(50);
+        if (!pName->isVisible() || m_pState->GetShopAdvertKey() != "Weapon_Wizard_Wand")
+        {
+            bLeaving = false;
+            continue;
+        }
+        const std::string strShown = TextOf("LeftFixMenu/Pub/ItemName");
+        const CEGUI::Rectf kBox = pName->getUnclippedOuterRect().get();
+        const float fLeft = kBox.left() + fInset;
+        const float fRight = fLeft + pFont->getTextAdvance(CEGUI::String(strShown.c_str()));
+        // Entering, the first letters show; leaving, the last ones.
+        const bool bPrefix = strWhole.compare(0, strShown.size(), strShown) == 0;
+        const bool bSuffix = strShown.size() <= strWhole.size() &&
+                             strWhole.compare(strWhole.size() - strShown.size(), strShown.size(), strShown) == 0;
+        ASSERT_TRUE(bPrefix || bSuffix) << strShown << " at step " << iStep;
+        if (!strShown.empty())
+        {
+            EXPECT_GE(fLeft, kAdvert.left()) << strShown << " at step " << iStep;
+            EXPECT_LE(fRight, kAdvert.right()) << strShown << " at step " << iStep;
+        }
+        // Where the whole text starts: the box's left moved right by the
+        // letters it leaves out, so that each letter stays in its place.
+        const std::string strLeft = bPrefix ? std::string() : strWhole.substr(0, strWhole.size() - strShown.size());
+        const float fWholeStart = kBox.left() - pFont->getTextAdvance(strLeft.c_str());
+        const float fWholeEnd = fWholeStart + fInset + pFont->getTextAdvance(strWhole.c_str());
+        if (fWholeStart + fInset >= kAdvert.left() + 1.0f && fWholeEnd <= kAdvert.right() - 1.0f)
+        {
+            EXPECT_EQ(strShown, strWhole) << "inside the advert at step " << iStep;
+            ++iWhole;
+            bLeaving = false;
+            continue;
+        }
+        if (bPrefix)
+        {
+            ++iEntering;
+            bLeaving = false;
+            continue;
+        }
+        // Leaving, where the whole text would start moves left by the
+        // box's step at every update.
+        if (bLeaving)
+        {
+            EXPECT_NEAR(fWholeStart - fLastStart, -fStep, 0.05f) << strShown << " at step " << iStep;
+        }
+        ++iLeaving;
+        bLeaving = true;
+        fLastStart = fWholeStart;
+    }
+    EXPECT_GT(iWhole, 0) << "the item's name never rested whole";
+    EXPECT_GT(iEntering, 0) << "the item's name was never seen entering";
+    EXPECT_GT(iLeaving, 0) << "the item's name was never seen leaving";
+    Thalk::DataInfoManager::DestroyInstance();
+}
+
 // An advertised item whose title the game's texts lack shows the name the
 // game center gives it, as it is (its markup drawn as text), never the label.
 TEST_F(ShopAdvertMenu, AnItemTheTextsDoNotNameShowsItsOwnName)

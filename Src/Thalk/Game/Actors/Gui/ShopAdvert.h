@@ -2,6 +2,8 @@
 
 #include "DelvornHeroData.pb.h"
 
+#include <CEGUI/String.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,7 +59,10 @@ SChoice Choose(const std::vector<Equipable>& vWeapons, const std::vector<Equipab
 // One sliding window: off stage (hidden, waiting its delay), entering from
 // the right at its speed, resting its pause, leaving to the left; then it
 // starts again off stage and calls its cycle hook. A cycle lasts
-// 2 x width / speed + pause + delay seconds.
+// 2 x width / speed + pause + delay seconds. A left-aligned text box that
+// stands partly outside its parent, which clips it, shows only the
+// characters that lie whole inside it, each where the whole text puts it:
+// no letter is drawn cut by the parent's edge.
 class CScrollingBox
 {
 public:
@@ -81,6 +86,10 @@ public:
 private:
     void Place();
     float Width() const;
+    // The text box's characters whole inside the parent; the pixels the
+    // window moves right so that the first of them stays in its place.
+    float ShowWholeCharacters();
+    void ShowFullText();
 
     CEGUI::Window* m_pWindow = nullptr;
     float m_fSpeed = 0.0f;
@@ -91,6 +100,11 @@ private:
     float m_fPosition = 0.0f;
     float m_fRest = 0.0f;
     CCycleEnd m_onCycleEnd;
+    // The text box's whole text, and the part of it the box last showed
+    // while the text stood partly outside (empty when it showed it all).
+    CEGUI::String m_strText;
+    CEGUI::String m_strCut;
+    bool m_bCut = false;
 };
 } // namespace ShopAdvert
 } // namespace Thalk
