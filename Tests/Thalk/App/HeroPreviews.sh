@@ -56,9 +56,20 @@ CREATE="359,77,306,345"
 CUSTOM="338,77,327,415"
 WIZARD=124,58,165
 THIEF=50,141,58
-HEAD=143,130,26
-# The head's shaded side, away from the light: it shows once the hero turned.
-SHADE=86,79,16
+# The head takes a colour of the parts' palette drawn at random when the
+# screen opens (red, green, blue or yellow), lit on its near side and shaded
+# on the side away from the light, which shows once the hero turned. The
+# green's lit side is within the body's tolerance, so it is taken only when
+# none of the others shows.
+lit() { echo "$1" | awk -F, '{ printf "%d,%d,%d", $1 * 0.65 + 0.5, $2 * 0.65 + 0.5, $3 * 0.65 + 0.5 }'; }
+shaded() { echo "$1" | awk -F, '{ printf "%d,%d,%d", $1 * 0.393 + 0.5, $2 * 0.393 + 0.5, $3 * 0.393 + 0.5 }'; }
+HEAD_COLOUR=30,160,40 BEST=0
+for colour in 200,30,30 40,60,200 220,200,40; do
+    seen="$(region_share "$TOOL" "${SHOTS[2]}" "$CUSTOM:$(lit "$colour")")"
+    [ "$seen" -gt "$BEST" ] && BEST="$seen" HEAD_COLOUR="$colour"
+done
+HEAD="$(lit "$HEAD_COLOUR")" SHADE="$(shaded "$HEAD_COLOUR")"
+echo "custom-hero head: $HEAD_COLOUR, lit $HEAD, shaded $SHADE"
 WIZARD_SHOT="${SHOTS[0]}" THIEF_SHOT="${SHOTS[1]}"
 [ "$(share "$WIZARD_SHOT" "$CREATE:$WIZARD")" -ge 3 ] && [ "$(share "$WIZARD_SHOT" "$CREATE:$THIEF")" -eq 0 ] ||
     fail "the create-hero preview does not show the Wizard"
