@@ -46,6 +46,15 @@ CLASS="$(awk -v p="$PLAYER" '$0 ~ "Hero of player " p " at" { want = 1; next } w
 [ -n "$CLASS" ] || fail "the playback's launch made no hero of player $PLAYER"
 grep -qE "FIRSTHERO=$CLASS playerId=$PLAYER iIndex=[0-9]+$" "$WORK/out" ||
     fail "the hero of player $PLAYER (line $ENTRY, a $CLASS) was not viewed"
+# The spell buttons follow the viewed hero: the playback starts on the Wizard,
+# whose Fireball the recording bought into slot 0, and the line viewed is the
+# Executioner's, whose Stomp went into slot 1 (ReplayRecord.txt); none has an
+# overlay. "<picture> +<overlays>" for each of the five slots.
+[ "$CLASS" = Executioner ] || fail "the line viewed is not the Executioner's but a $CLASS's"
+SPELLS="$(sed -n 's/^.*Match HUD spells of [^:]*: //p' "$WORK/out" | tail -n 1)"
+[ "$SPELLS" = "ThalkLook/Sort_Open +0, Executioner/Stomp +0, ThalkLook/Sort_Open +0, ThalkLook/Sort_Open +0, ThalkLook/Sort_Open +0" ] ||
+    fail "the spell buttons do not show the viewed Executioner's spells: \"$SPELLS\""
+grep -q "BuySlot .*: Fireball in slot 0" "$WORK/out" || fail "the playback's Wizard learnt no Fireball"
 # The pace: steps over the game clock's milliseconds from the play to the faster
 # button, then from it to the line viewed; the second about twice the first.
 PACE="$(grep -oE "Replay controls: [a-z].* at step [0-9]+ \(clock [0-9]+ ms\)" "$WORK/out" |

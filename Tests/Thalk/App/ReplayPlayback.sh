@@ -34,7 +34,8 @@ mkdir -p "$PLAYBACK_REPLAYS"
 cp "$REPLAYS/$NAME.skv" "$PLAYBACK_REPLAYS/"
 head -c 60 "$REPLAYS/$NAME.skv" > "$PLAYBACK_REPLAYS/cut.skv"
 run playback Tests/Thalk/App/Data/ReplayPlayback.txt -match_replay "$NAME" || fail "the playback run failed"
-grep -qF "Replay $NAME plays back: 4 players, 5 orders" "$WORK/playback/out" || fail "the playback did not start"
+# The recording's orders, the two spell purchases of ReplayRecord.txt among them.
+grep -qF "Replay $NAME plays back: 4 players, 7 orders" "$WORK/playback/out" || fail "the playback did not start"
 
 [ "$(wc -l < "$WORK/record/checksums.txt")" -eq 350 ] || fail "the recording did not run 350 steps"
 cmp -s "$WORK/record/checksums.txt" "$WORK/playback/checksums.txt" || fail "the playback's checksums differ"

@@ -3,6 +3,7 @@
 #include "Sdk/Input/InputKeyCode.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Character/HeroOrders.h"
+#include "Thalk/Game/Actors/Match/FX/FX.h"
 #include "Thalk/Gui/GameGuiFixture.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiSystem.h"
@@ -354,4 +355,46 @@ TEST_F(GuiMatchButtonWindows, TheShadeCoversTheShareLeftAndTheTimerShowsOnlyWhol
             << "the shade goes with its display";
     CEGUI::WindowManager::getSingleton().destroyWindow(pButton);
 }
+// A learnt spell's slot shows its picture and overlays however often it is
+// shown (the shop's purchase, then the step that runs it, then a change of
+// viewed hero), and a slot shown free again keeps none of them.
+TEST_F(GuiMatchButtonWindows, ALearntSpellsSlotShowsItsPictureAndOneSetOfOverlays)
+{
+    CGuiMatch kHud;
+    kHud.Init(CGuiMatch::CSettings());
+    CGuiManagerButtonImpl& kButtons = *kHud.GetButtonManager();
+    const Thalk::CGuiActionButton& kSlot = *kButtons.GetSpellButton(1);
+    ASSERT_NE(kSlot.m_pCheckBox, nullptr);
+    const std::size_t uiChildren = kSlot.m_pCheckBox->getChildCount();
+    Thalk::FX kShield("ManaShield");
+    kShield.m_iLaunchType = Thalk::FX::LAUNCH_ACTIVABLE_ON_OFF;
+    kShield.m_strCompetence = "Competence_01";
+    kShield.m_strLogo = "Fireball";
+    Thalk::FX kBolt("FrostBolt");
+    kBolt.m_strCompetence = "Competence_01";
+    kBolt.m_strLogo = "FrostBolt";
+
+    for (int iTimes = 0; iTimes < 3; ++iTimes)
+        kButtons.ShowSlotSpell(1, &kShield, true);
+    EXPECT_EQ(std::string(kSlot.m_pImage->getProperty("Image").c_str()), "Competence_01/Fireball");
+    EXPECT_TRUE(kSlot.m_bActivable);
+    ASSERT_NE(kSlot.m_pOverlay, nullptr);
+    EXPECT_EQ(kSlot.m_vpOverlays.size(), 2u) << "an activable's and an ultimate's, once";
+    EXPECT_EQ(kSlot.m_pCheckBox->getChildCount(), uiChildren + 2);
+
+    kButtons.ShowSlotSpell(1, &kBolt, false);
+    EXPECT_EQ(std::string(kSlot.m_pImage->getProperty("Image").c_str()), "Competence_01/FrostBolt");
+    EXPECT_FALSE(kSlot.m_bActivable);
+    EXPECT_EQ(kSlot.m_pOverlay, nullptr);
+    EXPECT_EQ(kSlot.m_pCheckBox->getChildCount(), uiChildren) << "a plain spell has no overlay";
+
+    kButtons.ShowSlotSpell(1, &kShield, false);
+    kButtons.ShowSlotSpell(1, nullptr, false);
+    EXPECT_EQ(std::string(kSlot.m_pImage->getProperty("Image").c_str()), "ThalkLook/Sort_Open");
+    EXPECT_TRUE(kSlot.m_vpOverlays.empty());
+    EXPECT_EQ(kSlot.m_pCheckBox->getChildCount(), uiChildren);
+    kButtons.ShowSlotSpell(5, &kShield, true);
+    kButtons.ShowSlotSpell(-1, &kShield, true);
+}
+
 } // namespace

@@ -55,7 +55,6 @@ CGuiManagerButtonImpl::~CGuiManagerButtonImpl()
     for (CGuiActionButton& kButton : m_vButtons)
         if (kButton.m_pCoolDown)
             kButton.m_pCoolDown->Release();
-    m_vpOverlays.clear();
     m_pShop.reset();
     m_vButtons.clear();
 }
@@ -394,15 +393,56 @@ void CGuiManagerButtonImpl::ToggleShopForSlot(CEGUI::Window* pWindow, std::int32
         SetImage(pWindow, pHero->GetLevelPoints() > 0 ? SPELL_CLOSE : SPELL_OPEN_GREY);
 }
 
+void CGuiManagerButtonImpl::ClearOverlays(CGuiActionButton& kButton)
+{
+    kButton.m_vpOverlays.clear();
+    kButton.m_pOverlay = nullptr;
+    kButton.m_bActivable = false;
+    kButton.m_fOverlayAngle = 0.0f;
+}
+
+void CGuiManagerButtonImpl::ShowSlotSpell(std::int32_t iSlot, const FX* pFx, bool bUltimate)
+{
+    if (iSlot < 0 || iSlot >= SPELL_SLOTS || m_aiSpellSlots[iSlot] < 0)
+        return;
+    CGuiActionButton& kButton = m_vButtons[static_cast<std::size_t>(m_aiSpellSlots[iSlot])];
+    ClearOverlays(kButton);
+    if (pFx == nullptr)
+    {
+        SetImage(kButton.m_pImage, SPELL_OPEN);
+        return;
+    }
+    SetSpellImage(iSlot, pFx);
+    if (pFx->m_iLaunchType == FX::LAUNCH_ACTIVABLE_ON_OFF)
+    {
+        kButton.m_bActivable = true;
+        AddOverlay(kButton, ACTIVABLE_OFF, true);
+    }
+    if (bUltimate)
+        AddOverlay(kButton, ULTIMATE, false);
+}
+
+void CGuiManagerButtonImpl::ShowHeroSpells(const CHero& kHero)
+{
+    for (std::int32_t i = 0; i < SPELL_SLOTS; ++i)
+    {
+        const FX* pFx = kHero.GetSlot(i);
+        const CCompetence* pCompetence = pFx != nullptr ? kHero.GetCompetences().Find(pFx->GetName()) : nullptr;
+        ShowSlotSpell(i, pFx, pCompetence != nullptr && pCompetence->m_bUltimate);
+    }
+    std::string strShown;
+    for (std::int32_t i = 0; i < SPELL_SLOTS; ++i)
+        if (const CGuiActionButton* pButton = GetSpellButton(i))
+            strShown +=
+                (i > 0 ? ", " : "") + GetImage(pButton->m_pImage) + " +" + std::to_string(pButton->m_vpOverlays.size());
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Match HUD spells of %s: %s", kHero.GetName().c_str(),
+                      strShown.c_str());
+}
+
 void CGuiManagerButtonImpl::ResetSpellButtons()
 {
-    m_vpOverlays.clear();
     for (CGuiActionButton& kButton : m_vButtons)
-    {
-        kButton.m_pOverlay = nullptr;
-        kButton.m_bActivable = false;
-        kButton.m_fOverlayAngle = 0.0f;
-    }
+        ClearOverlays(kButton);
     for (std::int32_t i = 0; i < SPELL_SLOTS; ++i)
         if (const CGuiActionButton* pButton = GetSpellButton(i))
             SetImage(pButton->m_pImage, SPELL_OPEN);
@@ -435,11 +475,11 @@ void CGuiManagerButtonImpl::AddOverlay(CGuiActionButton& kButton, const char* sz
     }
     if (bActivable)
         kButton.m_pOverlay = pWindow;
-    m_vpOverlays.push_back(std::move(pOverlay));
+    kButton.m_vpOverlays.push_back(std::move(pOverlay));
 }
 
 void CGuiManagerButtonImpl::AddSpell(std::int32_t iSlot, const FX* pFx, const std::string& strImageText, bool bUltimate,
-                                     bool bActivable)
+                                     bool /*bActivable: the FX's launch type tells it*/)
 {
     if (iSlot < 0 || iSlot >= SPELL_SLOTS || m_aiSpellSlots[iSlot] < 0)
     {
@@ -462,15 +502,8 @@ void CGuiManagerButtonImpl::AddSpell(std::int32_t iSlot, const FX* pFx, const st
     kOrder.SetInt(0, pFx->GetIndex());
     kOrder.SetInt(1, iSlot);
     pHero->SendOrder(kOrder);
-    SetSpellImage(iSlot, pFx);
     pHero->SetPurchaseReady(false);
-    if (bActivable)
-    {
-        kButton.m_bActivable = true;
-        AddOverlay(kButton, ACTIVABLE_OFF, true);
-    }
-    if (bUltimate)
-        AddOverlay(kButton, ULTIMATE, false);
+    ShowSlotSpell(iSlot, pFx, bUltimate);
     if (kButton.m_pImage != nullptr)
         SetImage(kButton.m_pImage, strImageText);
     CloseShop();

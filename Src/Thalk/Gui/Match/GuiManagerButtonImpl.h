@@ -54,6 +54,8 @@ struct CGuiActionButton
     CEGUI::Window* m_pOverlay = nullptr;
     float m_fOverlayAngle = 0.0f;
     bool m_bActivable = false;
+    // The pictures over a learnt spell: an activable's, an ultimate's.
+    std::vector<std::unique_ptr<::CGuiPicto>> m_vpOverlays;
 };
 
 // What a button shows of the hero's state in one frame.
@@ -96,6 +98,13 @@ public:
     void Update(std::uint32_t uiElapsedMs);
     // Shows the FX of a spell slot (or, in a replay, the free slot's picture).
     void SetSpellImage(std::int32_t iSlot, const FX* pFx);
+    // Shows a learnt spell on its slot as the shop's purchase does: its
+    // picture, and the overlay of an activable or an ultimate spell. Shown
+    // again, the slot's overlays are made anew.
+    void ShowSlotSpell(std::int32_t iSlot, const FX* pFx, bool bUltimate);
+    // The spell buttons show another hero's learnt spells (the viewed hero of
+    // a replay changed): its slots, and the free slot's picture elsewhere.
+    void ShowHeroSpells(const CHero& kHero);
     void RecreateTeamSpellIcons();
     void ResetActivableOverlays();
 
@@ -129,9 +138,6 @@ public:
                   bool bActivable) override;
     std::int32_t GetSpellPoints() const override;
     void GetSpells(std::set<const FX*>& kEquipped, std::set<const FX*>& kKnown) const override;
-    // The overlays of learned spells (an activable's, an ultimate's).
-    const std::vector<std::unique_ptr<::CGuiPicto>>& GetOverlays() const { return m_vpOverlays; }
-
     const std::vector<CGuiActionButton>& GetButtons() const { return m_vButtons; }
     // The button of spell slot 0 to 4; null outside.
     const CGuiActionButton* GetSpellButton(std::int32_t iSlot) const;
@@ -154,10 +160,10 @@ private:
     void UpdateButton(CGuiActionButton& kButton, CHero& kHero, std::uint32_t uiElapsedMs);
 
     void AddOverlay(CGuiActionButton& kButton, const char* szImage, bool bActivable);
+    static void ClearOverlays(CGuiActionButton& kButton);
     void SetFreeSlotImages(const CHero& kHero);
 
     std::vector<CGuiActionButton> m_vButtons;
-    std::vector<std::unique_ptr<::CGuiPicto>> m_vpOverlays;
     std::unique_ptr<CGuiNewSortShop> m_pShop;
     std::int32_t m_aiSpellSlots[SPELL_SLOTS] = {-1, -1, -1, -1, -1};
     bool m_bSubscribed = false;

@@ -477,6 +477,8 @@ private:
     CProjector m_fnProjector;
     CFrustumTest m_fnFrustum;
     std::function<CCharacter*()> m_fnViewedHero;
+    // The hero whose learnt spells the spell buttons show; compared only.
+    const CCharacter* m_pSpellsShownFor = nullptr;
     std::uint32_t m_uiPanelTimer = 0;
     std::int32_t m_iLastSpellPoints = -1;
     std::int32_t m_iLastLevel = -1;

@@ -209,6 +209,14 @@ bool CGuiMatch::Update(std::uint32_t uiElapsedMs)
 {
     RunMenuAction();
     CCharacter* pViewed = GetViewedHero();
+    // Another viewed hero (a replay's view switched): the spell buttons show
+    // its learnt spells.
+    if (pViewed != m_pSpellsShownFor && m_pButtons)
+        if (const CHero* pHero = Sdk::DynamicCast<const CHero>(pViewed))
+        {
+            m_pButtons->ShowHeroSpells(*pHero);
+            m_pSpellsShownFor = pViewed;
+        }
     UpdateHud2(uiElapsedMs, pViewed);
     if (pViewed != nullptr)
     {

@@ -651,11 +651,12 @@ bool CHero::BuySlot(std::int32_t iFxIndex, std::int32_t iSlot)
     m_iLevelPoints = std::min(m_iLevelPoints - iCost, MAX_LEVEL_POINTS);
     Sdk::CLog::Printf(GameLog(), "BuySlot %s (%d) : %s in slot %d, %d points left", GetName().c_str(), GetCharacterId(),
                       pFx->GetName().c_str(), iSlot, m_iLevelPoints);
-    // The viewed hero's spell button shows the spell whoever ordered it: a
-    // purchase through the shop showed it already, one played back from a
-    // replay or a match script had not. Drawing only: nothing reads it back.
+    // The viewed hero's spell button shows the spell and its overlays whoever
+    // ordered it: a purchase through the shop showed them already, one played
+    // back from a replay or a match script had not. Drawing only: nothing
+    // reads it back.
     if (CGuiMatch* pHud = pMatch->GetHud(); pHud && pHud->IsViewedHero(this) && pHud->GetButtonManager())
-        pHud->GetButtonManager()->SetSpellImage(iSlot, pFx);
+        pHud->GetButtonManager()->ShowSlotSpell(iSlot, pFx, pCompetence->m_bUltimate);
     if (pFx->m_iLaunchType != FX::LAUNCH_PASSIVE)
         return true;
     // A passive competence works from its purchase on.
