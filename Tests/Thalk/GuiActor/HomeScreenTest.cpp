@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace
@@ -213,6 +214,66 @@ TEST_F(HomeScreen, TheOwnedListOpensHomeWithTheLastHeroSelected)
     EXPECT_TRUE(IsEnabled("home/Window/GoToInv/button"));
     EXPECT_FALSE(IsEnabled("home/Window/Inventory/InventSlot9/Button"));
     EXPECT_EQ(m_pState->GetHeroTitle(), "reward_None_level_0");
+}
+
+// On the characters screen the weapon-update answer after an inventory move
+// fills that screen's list with a row per owned hero and no new-hero slot,
+// the chosen hero's row selected; a double click selects a row, and in a
+// game's waiting room it only says why it does not.
+TEST_F(HomeScreen, TheCharactersScreensListHoldsEveryHeroAndADoubleClickSelects)
+{
+    Roster({{12, 3}, {5, 1}, {9, 2}}, 9);
+    ASSERT_EQ(m_pState->GetSelectedHero(), 1);
+    // That screen has no layout of the game's own: one with its list.
+    std::filesystem::create_directories(m_dir.Path() / "Data/Gui/Tests");
+    std::ofstream(m_dir.Path() / "Data/Gui/Tests/Characters.layout") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<GUILayout version="4">
+    <Window type="DefaultWindow" name="characters">
+        <Window type="DefaultWindow" name="Window">
+            <Window type="DefaultWindow" name="CharListBack">
+                <Window type="ThalkLook/ItemListbox" name="CharList" />
+            </Window>
+        </Window>
+    </Window>
+</GUILayout>
+)";
+    ASSERT_TRUE(m_pGui->LoadLayout("Gui/Tests/Characters.layout", false));
+    auto* pList = dynamic_cast<CEGUI::ItemListbox*>(Cegui("characters/Window/CharListBack/CharList"));
+    ASSERT_NE(pList, nullptr);
+    m_pState->SwitchScreenType(CStateGuiStart::NORMAL);
+    CloseBoxes();
+
+    Thalk::GC::EventUpdateWeapon kWeaponSaved;
+    Deliver(kWeaponSaved);
+    EXPECT_EQ(pList->getItemCount(), 0u) << "nothing changed: the list stays as it is";
+    m_pState->UpdateCharacteristics(-1, -1, 0, 0, 0, 0);
+    Deliver(kWeaponSaved);
+    ASSERT_EQ(pList->getItemCount(), 3u) << "no new-hero slot";
+    EXPECT_EQ(m_pState->GetHeroIds(), (std::vector<std::uint32_t>{5, 9, 12}));
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        CEGUI::Window* pButton = pList->getItemFromIndex(i)->getChild("BUT");
+        EXPECT_EQ(pButton->getID(), i);
+        EXPECT_FLOAT_EQ(pButton->getChild("DeleteCross")->getWidth().d_scale, 0.1f);
+    }
+    EXPECT_EQ(Sdk::GuiToStdString(pList->getItemFromIndex(2)->getChild("BUT/HERONAME")->getText(), 2), "Hero12");
+    ASSERT_NE(pList->getLastSelectedItem(), nullptr);
+    EXPECT_EQ(pList->getItemIndex(pList->getLastSelectedItem()), 1u);
+
+    CEGUI::MouseEventArgs kDouble(pList->getItemFromIndex(2)->getChild("BUT"));
+    kDouble.button = CEGUI::LeftButton;
+    EXPECT_TRUE(m_pState->OnCharListDoubleClick(kDouble));
+    EXPECT_EQ(m_pState->GetSelectedHero(), 2);
+    EXPECT_EQ(pList->getItemIndex(pList->getLastSelectedItem()), 2u);
+    EXPECT_EQ(pList->getSelectedCount(), 1u);
+
+    Thalk::DataInfoManager::GameData kGame;
+    kGame.set_id(9);
+    Thalk::DataInfoManager::GetInstance()->SetCurrentGame(kGame);
+    kDouble.window = pList->getItemFromIndex(0)->getChild("BUT");
+    EXPECT_TRUE(m_pState->OnCharListDoubleClick(kDouble));
+    EXPECT_EQ(OkBox(), "TITLE_ONWAITINGROOM | TEXT_ONWAITINGROOM");
+    EXPECT_EQ(m_pState->GetSelectedHero(), 2) << "the selection stays";
 }
 
 // Each tab shows its panel alone and disables its own button.

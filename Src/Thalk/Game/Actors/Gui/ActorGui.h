@@ -953,6 +953,7 @@ private:
 public:
     static constexpr const char* HOME_LAYOUT = "Gui/Layouts/MainMenu/home.layout";
     static constexpr const char* HOME_CHAR_LIST = "home/Window/CharSelect/CharList";
+    static constexpr const char* CHARACTERS_LIST = "characters/Window/CharListBack/CharList";
     static constexpr const char* HOME_CARAC = "home/Window/Carac";
     static constexpr const char* HOME_STORY_TEXT = "home/Window/HistoirePanel/HistoireText";
     static constexpr const char* HOME_VISU3D = "home/Window/Visu3D";
@@ -1024,6 +1025,10 @@ public:
     bool OnDeleteHeroConfirmed(const CEGUI::EventArgs& args);
     bool OnDeleteHeroCancelled(const CEGUI::EventArgs& args);
     bool OnNewHeroClicked(const CEGUI::EventArgs& args);
+    // The characters screen's list: a row per owned hero added at the next
+    // free position of the list being filled, and a double click selects it.
+    void AddCharListItem(int iIndex, const GC::Hero::Hero& kHero);
+    bool OnCharListDoubleClick(const CEGUI::EventArgs& args);
 
     // The story and the save of the hero.
     void FillStoryText();
@@ -1061,7 +1066,10 @@ private:
     void ShowHomePanel(const char* szPanel);
     void ReleaseHomePanelTab();
     void SelectCharListRow(std::int32_t iRow);
-    void AddHeroRow(CEGUI::Window* pList, int iIndex, const GC::Hero::Hero& kHero, bool bSelected);
+    // The row's button record (its MouseClick chooses the hero); null when
+    // the row could not be built.
+    Sdk::CGuiWindow* AddHeroRow(CEGUI::Window* pList, int iIndex, const GC::Hero::Hero& kHero, bool bSelected);
+    void RebuildCharactersList();
     Sdk::CGuiWindow* AddCharListWindow(CEGUI::Window* pWindow);
     void ReleaseCharListWindows();
     void RebuildHeroIds();

@@ -960,7 +960,8 @@ bool CStateGuiStart::IsHeroIndex(std::int32_t iIndex) const
     return iIndex >= 0 && static_cast<std::size_t>(iIndex) < m_vHeroIds.size();
 }
 
-void CStateGuiStart::AddHeroRow(CEGUI::Window* pList, int iIndex, const GC::Hero::Hero& kHero, bool bSelected)
+Sdk::CGuiWindow* CStateGuiStart::AddHeroRow(CEGUI::Window* pList, int iIndex, const GC::Hero::Hero& kHero,
+                                            bool bSelected)
 {
     auto* pItems = dynamic_cast<CEGUI::ItemListBase*>(pList);
     CEGUI::Window* pRow =
@@ -970,7 +971,7 @@ void CStateGuiStart::AddHeroRow(CEGUI::Window* pList, int iIndex, const GC::Hero
     {
         if (pRow != nullptr)
             CEGUI::WindowManager::getSingleton().destroyWindow(pRow);
-        return;
+        return nullptr;
     }
     const std::uint32_t uiClass = kHero.info().idclass();
     const std::string strClass = HomeRules::GetClassName(uiClass);
@@ -989,7 +990,7 @@ void CStateGuiStart::AddHeroRow(CEGUI::Window* pList, int iIndex, const GC::Hero
         for (CEGUI::Window* pWindow : {pButton, pName, pClass, pCross, pRow})
             if (pWindow != nullptr)
                 CEGUI::WindowManager::getSingleton().destroyWindow(pWindow);
-        return;
+        return nullptr;
     }
     SetProperty(pButton, "InheritsAlpha", "False");
     SetProperty(pButton, "Alpha", "1");
@@ -1032,8 +1033,10 @@ void CStateGuiStart::AddHeroRow(CEGUI::Window* pList, int iIndex, const GC::Hero
     if (bSelected)
         pEntry->setSelected(true);
     pItems->addItem(pEntry);
-    Subscribe<&CStateGuiStart::OnHeroChosen>(AddCharListWindow(pButton), "MouseClick");
+    Sdk::CGuiWindow* pButtonRecord = AddCharListWindow(pButton);
+    Subscribe<&CStateGuiStart::OnHeroChosen>(pButtonRecord, "MouseClick");
     Subscribe<&CStateGuiStart::OnDeleteCrossClicked>(AddCharListWindow(pCross), Sdk::GuiEvent::Clicked());
+    return pButtonRecord;
 }
 
 void CStateGuiStart::FillCharList()
@@ -1057,6 +1060,52 @@ void CStateGuiStart::FillCharList()
     Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Home character list:%s, chosen %u, %d new-hero slots", strIds.c_str(),
                       IsHeroIndex(m_iSelectedHero) ? m_vHeroIds[static_cast<std::size_t>(m_iSelectedHero)] : 0u,
                       std::max(0, HOME_ROWS - iRow));
+}
+
+void CStateGuiStart::AddCharListItem(int iIndex, const GC::Hero::Hero& kHero)
+{
+    m_vHeroIds.push_back(kHero.info().id());
+    if (Sdk::CGuiWindow* pButton = AddHeroRow(m_pCharList, iIndex, kHero, false))
+        Subscribe<&CStateGuiStart::OnCharListDoubleClick>(pButton, "MouseDoubleClick");
+}
+
+void CStateGuiStart::RebuildCharactersList()
+{
+    if (!Exists(CHARACTERS_LIST))
+        return;
+    m_pCharList = Find(CHARACTERS_LIST);
+    if (auto* pItems = dynamic_cast<CEGUI::ItemListBase*>(m_pCharList))
+        pItems->resetList();
+    m_vHeroIds.clear();
+    ReleaseCharListWindows();
+    int iRow = 0;
+    if (const DataInfoManager* pData = DataInfoManager::GetInstance())
+        for (const auto& kEntry : pData->GetHeroes())
+            AddCharListItem(iRow++, kEntry.second);
+    SelectCharListRow(m_iSelectedHero);
+    if (IsHeroIndex(m_iSelectedHero))
+        UpdateHeroThumbnailById(m_vHeroIds[static_cast<std::size_t>(m_iSelectedHero)]);
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Characters list: %d heroes, row %d selected", iRow, m_iSelectedHero);
+}
+
+bool CStateGuiStart::OnCharListDoubleClick(const CEGUI::EventArgs& args)
+{
+    if (IsInGame())
+    {
+        ShowOkBox("TITLE_ONWAITINGROOM", "TEXT_ONWAITINGROOM");
+        return true;
+    }
+    m_bRequestPending = false;
+    CEGUI::Window* pWindow = EventWindow(args);
+    auto* pList = dynamic_cast<CEGUI::ItemListbox*>(m_pCharList);
+    if (pWindow == nullptr || pList == nullptr)
+        return true;
+    SelectCharListRow(static_cast<std::int32_t>(pWindow->getID()));
+    if (CEGUI::ItemEntry* pLast = pList->getLastSelectedItem())
+        m_iSelectedHero = static_cast<std::int32_t>(pList->getItemIndex(pLast));
+    if (m_pHeroScene != nullptr)
+        m_sHeroCustomXml = m_pHeroScene->WriteCustomXml();
+    return true;
 }
 
 void CStateGuiStart::AddNewHeroSlot(int iIndex)
@@ -1686,7 +1735,9 @@ bool CStateGuiStart::OnEventUpdateWeapon(Sdk::CStateMsg* pMessage)
     if (m_bCharacteristicsDirty)
     {
         m_bCharacteristicsDirty = false;
-        if (IsHeroIndex(m_iSelectedHero))
+        if (m_eCurrentScreen == NORMAL)
+            RebuildCharactersList();
+        else if (IsHeroIndex(m_iSelectedHero))
             UpdateHeroThumbnailById(m_vHeroIds[static_cast<std::size_t>(m_iSelectedHero)]);
     }
     RunDeferredGroupGame();
