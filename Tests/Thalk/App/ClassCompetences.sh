@@ -96,7 +96,9 @@ $(on $((ROUND2 + 60)) 4 HopCpourmoi 2)"
 
 # Run B: four Executioners learn their eleven competences (each keeps to
 # what its 40 mana pays for), a Thief its mine. A third monster (id 4) comes
-# in the second round where the spin is cast, just before it.
+# in the second round where the spin is cast, just before it. The stomping
+# Executioner sets off with the first casts: its walk to the monster, which
+# the heroes around it hold and kill near step 140, takes some 75 steps.
 write_run B "Executioner Executioner Thief Executioner Executioner" "$(buy 10 0 Fissure 0)
 $(buy 10 0 CoupDeBoule 1)
 $(buy 10 1 Stomp 0)
@@ -105,7 +107,7 @@ $(buy 10 3 FortAlamo 0)
 $(buy 10 4 Hex 0)
 $(on 40 0 Fissure 3)
 $(on 100 0 CoupDeBoule 2)
-$(on 60 1 Stomp 2)
+$(on 40 1 Stomp 2)
 $(at 40 2 Mine 5 8)
 $(at 40 3 FortAlamo 4 6)
 $(on 40 4 Hex 2)

@@ -186,6 +186,16 @@ private:
     void MarkUnderGroundTriangles(NiAVObject* pkRoot);
     bool ComputeBounds(NiAVObject* pkGround);
 
+    // A searcher's own mark of size below 2, lifted for its search.
+    struct COwnMark
+    {
+        CPathCell m_kCell;
+        int32_t m_iSize1 = CELL_TAKEN;
+        int32_t m_iSize15 = CELL_TAKEN;
+    };
+    COwnMark FreeOwnMark(const CPathCell& kOwnCell);
+    void RestoreOwnMark(const COwnMark& kMark);
+
     // The search (one per FindPath, on the per-search fields below).
     void Search(CPathLayer& kLayer);
     bool AdjustTarget(CPathCell& kTarget, const CPathLayer& kLayer);

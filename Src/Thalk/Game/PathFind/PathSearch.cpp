@@ -142,10 +142,12 @@ int32_t CPathFind::FindPath(const NiPoint2& kStart, const NiPoint2& kTarget, std
     const bool bSize2 = fOwnSize >= 2.0f;
     CPathLayer* pkLayer = nullptr;
     CPathCell kOwnFootprint;
+    COwnMark kOwnMark;
     if (!bSize2)
     {
         m_kStartCell = PlainCell(kStart.x, kStart.y);
         pkLayer = fOwnSize == 1.5f ? m_spSize15.get() : m_spSize1.get();
+        kOwnMark = FreeOwnMark(PlainCell(kOwnPosition.x, kOwnPosition.y));
     }
     else
     {
@@ -173,12 +175,42 @@ int32_t CPathFind::FindPath(const NiPoint2& kStart, const NiPoint2& kTarget, std
 
     if (bSize2)
         SetFootprint2(kOwnFootprint.x, kOwnFootprint.y, CELL_TAKEN);
+    else
+        RestoreOwnMark(kOwnMark);
 
     if (m_iRange >= 0 && m_iStatus == STATUS_FOUND)
         kGoalCell = m_vkCellPath.empty() ? m_kStartCell : m_vkCellPath.back();
 
     ResetSearchFields();
     return m_iStatus;
+}
+
+// A walking character marks the cell of its next position while its position
+// still lies in the cell it leaves, where its search starts: its own mark
+// would stand in its way, turn it back over the cells' edge and so on at each
+// step. The mark is lifted from the layers the search reads (the size-1 layer
+// also holds the sight samples of the shortcut) and put back afterwards.
+CPathFind::COwnMark CPathFind::FreeOwnMark(const CPathCell& kOwnCell)
+{
+    COwnMark kMark;
+    if (kOwnCell == m_kStartCell || !InGrid(kOwnCell.x, kOwnCell.y) ||
+        m_spSize1->Get(kOwnCell.x, kOwnCell.y) != CELL_TAKEN)
+        return kMark;
+    kMark.m_kCell = kOwnCell;
+    kMark.m_iSize1 = CELL_TAKEN;
+    kMark.m_iSize15 = m_spSize15->Get(kOwnCell.x, kOwnCell.y);
+    m_spSize1->Set(kOwnCell.x, kOwnCell.y, CELL_FREE);
+    if (kMark.m_iSize15 == CELL_TAKEN)
+        m_spSize15->Set(kOwnCell.x, kOwnCell.y, CELL_FREE);
+    return kMark;
+}
+
+void CPathFind::RestoreOwnMark(const COwnMark& kMark)
+{
+    if (kMark.m_kCell.x < 0)
+        return;
+    m_spSize1->Set(kMark.m_kCell.x, kMark.m_kCell.y, kMark.m_iSize1);
+    m_spSize15->Set(kMark.m_kCell.x, kMark.m_kCell.y, kMark.m_iSize15);
 }
 
 void CPathFind::Search(CPathLayer& kLayer)

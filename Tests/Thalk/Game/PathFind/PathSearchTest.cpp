@@ -317,6 +317,48 @@ TEST_F(PathSearch, ALargeCharacterSearchesFromItsOwnFootprintAndMarksItAgain)
     EXPECT_EQ(m_kGrid.GetCellBySize(kCorner.x, kCorner.y, 2.0f), 1);
 }
 
+// A walker's step marks the cell of its next position while its position
+// still reads the cell it leaves: on a corridor one cell wide, the walker at
+// (1, 0) has marked (2, 0), the way on to (6, 0). Its own mark is no obstacle
+// to its search; the mark of another walker at (4, 0) is, and every layer
+// holds what it held before each search.
+TEST_F(PathSearch, AWalkersOwnMarkAheadOfItDoesNotBarItsWay)
+{
+    Build({"........"});
+    const NiPoint2 kMark(PlanCentre(2, 0).x - 0.2f, PlanCentre(2, 0).y);
+    for (const float fSize : {1.0f, 1.5f})
+    {
+        SCOPED_TRACE(fSize);
+        m_kGrid.SetCellAtPosition(kMark.x, kMark.y, 1, 1.0f);
+        for (const float fRadius : {-1.0f, 10.0f})
+        {
+            SCOPED_TRACE(fRadius);
+            const std::vector<int32_t> viBefore1 = Snapshot(1.0f), viBefore15 = Snapshot(1.5f),
+                                       viBefore2 = Snapshot(2.0f);
+            ASSERT_EQ(m_kGrid.FindPath(PlanCentre(1, 0), PlanCentre(6, 0), m_vkPath, m_kGoal, kMark, fSize, 1.0f, -1.0f,
+                                       fRadius, true, false),
+                      1);
+            ASSERT_FALSE(m_vkPath.empty());
+            EXPECT_EQ(PathCells().front(), fRadius < 0.0f ? PlanCell(2, 0) : PlanCell(6, 0))
+                << "through the own mark, or straight over it";
+            EXPECT_EQ(PathCells().back(), PlanCell(6, 0));
+            EXPECT_EQ(Snapshot(1.0f), viBefore1);
+            EXPECT_EQ(Snapshot(1.5f), viBefore15);
+            EXPECT_EQ(Snapshot(2.0f), viBefore2);
+        }
+
+        m_kGrid.SetCellAtPosition(PlanCentre(4, 0).x, PlanCentre(4, 0).y, 1, 1.0f);
+        ASSERT_EQ(m_kGrid.FindPath(PlanCentre(1, 0), PlanCentre(6, 0), m_vkPath, m_kGoal, kMark, fSize, 1.0f, -1.0f,
+                                   -1.0f, true, false),
+                  2);
+        EXPECT_EQ(PathCells(), (std::vector<CPathCell>{PlanCell(2, 0), PlanCell(3, 0)}))
+            << "another walker's mark still bars the corridor";
+        EXPECT_EQ(m_kGrid.GetCellBySize(PlanCell(2, 0).x, PlanCell(2, 0).y, 1.0f), 1);
+        m_kGrid.SetCellAtPosition(PlanCentre(4, 0).x, PlanCentre(4, 0).y, 0, 1.0f);
+        m_kGrid.SetCellAtPosition(kMark.x, kMark.y, 0, 1.0f);
+    }
+}
+
 TEST_F(PathSearch, InputThatIsNoPositionOnTheGridIsRefused)
 {
     Build(std::vector<std::string>(4, "...."));
