@@ -432,6 +432,11 @@ shoot_until()
 fed_program()
 {
     : > "$WORK/$1.feed"
+    # Emptied here, before the program starts: its own redirection empties
+    # them only once it runs, and a wait for a line must not find a former
+    # run's in the meantime.
+    : > "$WORK/out"
+    : > "$WORK/err"
     SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events" SKARVEL_DIRECTINPUT_FEED="$WORK/$1.feed" \
         SDL_VIDEODRIVER=offscreen "$PROGRAM" > "$WORK/out" 2> "$WORK/err" &
     PID=$!

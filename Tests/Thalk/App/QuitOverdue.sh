@@ -19,6 +19,11 @@ stop $! TERM || fail "the first start did not quit with 0"
 rm -f "$USER_FOLDER"/Skarvel*.log
 sed -i "s|Log(\"User post-initialization script\")|${BODIES[$3]}|" "$USER_FOLDER/Scripts/Init.lua"
 grep -qF -- "${BODIES[$3]}" "$USER_FOLDER/Scripts/Init.lua" || fail "the script was not changed"
+# The first start's lines go before the second starts: the wait below would
+# find its "Run script" line and signal a program not yet running, which the
+# signal then ends at once.
+: > "$WORK/out"
+: > "$WORK/err"
 "$PROGRAM" > "$WORK/out" 2> "$WORK/err" &
 PID=$!
 # The script's "sleep" is a child of the program: the whole group goes at the end.
