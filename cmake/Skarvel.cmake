@@ -49,10 +49,11 @@ function(skarvel_library name)
     endif()
 endfunction()
 
-# skarvel_test(NAME [SERIAL] [PROCESSORS <n>] DIRS <folders under Tests> [DEPS <targets>])
+# skarvel_test(NAME [SERIAL] [PROCESSORS <n>] [MEMORY <GB> [HEAVY <gtest filter> <GB>]]
+#              DIRS <folders under Tests> [DEPS <targets>])
 # One GoogleTest executable; every test case becomes a ctest entry.
 function(skarvel_test name)
-    cmake_parse_arguments(ARG "SERIAL" "PROCESSORS" "DIRS;DEPS;SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "SERIAL" "PROCESSORS;MEMORY" "DIRS;DEPS;SOURCES;HEAVY" ${ARGN})
     set(dirs)
     foreach(d IN LISTS ARG_DIRS)
         list(APPEND dirs "${SKARVEL_TESTS_DIR}/${d}")
@@ -75,26 +76,57 @@ function(skarvel_test name)
         target_compile_options(${name} PRIVATE -O0)
     endif()
     # SERIAL: tests that start several copies of the game (up to four peers
-    # and a playback) have five minutes, as a sanitized match and its playback
-    # may need, and take two of ctest's parallel slots each (PROCESSORS gives
-    # another count): their peers mostly wait for the match's steps, and the
-    # slots follow the processor time they take, so that the run is neither
-    # starved nor left idle. PROCESSORS: tests whose processes take that many
-    # cores take as many slots. Both kinds are long: their cost starts them
-    # first, beside the short tests, rather than one after another at the end
-    # of the run.
+    # and a playback) have ten minutes, as sanitized matches and a playback on
+    # a loaded machine may need, and take two of ctest's parallel slots each
+    # (PROCESSORS gives another count): their peers mostly wait for the
+    # match's steps, and the slots follow the processor time they take, so
+    # that the run is neither starved nor left idle. PROCESSORS: tests whose
+    # processes take that many cores take as many slots, and five minutes.
+    # Both kinds are long: their cost starts them first, beside the short
+    # tests, rather than one after another at the end of the run. A test's
+    # waits for its processes end 15 s before ctest's time-out
+    # (SKARVEL_TEST_WAIT_SECONDS), so that it can tell what it waited for.
+    set(timeout 120)
     set(serial)
     if(ARG_SERIAL)
         if(NOT ARG_PROCESSORS)
             set(ARG_PROCESSORS 2)
         endif()
-        set(serial PROCESSORS ${ARG_PROCESSORS} TIMEOUT 300 COST 1000)
+        set(timeout 600)
+        set(serial PROCESSORS ${ARG_PROCESSORS} COST 1000)
     elseif(ARG_PROCESSORS)
+        set(timeout 300)
         set(serial PROCESSORS ${ARG_PROCESSORS} COST 500)
+    endif()
+    if(serial)
+        math(EXPR waits "${timeout} - 15")
+        target_compile_definitions(${name} PRIVATE SKARVEL_TEST_WAIT_SECONDS=${waits})
+    endif()
+    # MEMORY: tests whose processes take that many gigabytes at once in the
+    # sanitized build (a sanitized copy of the game takes about 0.8 GB). The
+    # sanitized run of the tests gives ctest the machine's memory as a
+    # resource, so that the runs of several games at once do not together
+    # take more than the machine has, where they would slow each other down
+    # to a crawl; HEAVY names the tests that take another amount.
+    set(filter)
+    set(memory)
+    if(ARG_MEMORY)
+        set(memory RESOURCE_GROUPS "memory:${ARG_MEMORY}")
+        if(ARG_HEAVY)
+            list(GET ARG_HEAVY 0 heavy_filter)
+            list(GET ARG_HEAVY 1 heavy_memory)
+            set(filter TEST_FILTER "-${heavy_filter}")
+            gtest_discover_tests(${name}
+                DISCOVERY_TIMEOUT 120
+                TEST_FILTER "${heavy_filter}"
+                PROPERTIES TIMEOUT ${timeout} ${serial} RESOURCE_GROUPS "memory:${heavy_memory}"
+                    ENVIRONMENT "SDL_VIDEODRIVER=dummy")
+        endif()
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 120
-        PROPERTIES TIMEOUT 120 ${serial} ENVIRONMENT "SDL_VIDEODRIVER=dummy")
+        ${filter}
+        PROPERTIES TIMEOUT ${timeout} ${serial} ${memory} ENVIRONMENT "SDL_VIDEODRIVER=dummy")
 endfunction()
 
 # skarvel_embed_data(<out var> FUNCTION <qualified name> ROOT <folder> PREFIX <key prefix>

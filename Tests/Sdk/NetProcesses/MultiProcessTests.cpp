@@ -4,6 +4,7 @@
 
 #include "Support/PeerProcess.h"
 #include "Support/ScopedEnv.h"
+#include "Support/TestDeadline.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ class MultiProcessSession : public testing::Test
 {
 protected:
     static constexpr int PEERS = 4;
+    // Each process gives up by itself this long before the test's deadline.
+    static constexpr int PROCESS_MARGIN_MS = 5000;
 
     void SetUp() override { ASSERT_TRUE(m_facilitator.Start()); }
 
@@ -39,7 +42,13 @@ protected:
             pPeer->Read();
         }
     }
-    bool Pump(const std::function<bool()>& condition, int iTimeoutMs)
+    // Waits for what the peers say until the test's deadline.
+    bool Pump(const std::function<bool()>& condition)
+    {
+        return ::Test::PumpUntil([this] { Update(); }, condition, m_deadline.RemainingMs());
+    }
+    // A wait whose bound is the behaviour checked.
+    bool PumpFor(const std::function<bool()>& condition, int iTimeoutMs)
     {
         return ::Test::PumpUntil([this] { Update(); }, condition, iTimeoutMs);
     }
@@ -61,7 +70,7 @@ protected:
     }
 
     // Starts the peers with these further arguments; false when one did not get its index.
-    bool StartPeers(const std::vector<std::string>& vExtra, int iJoinTimeoutMs)
+    bool StartPeers(const std::vector<std::string>& vExtra)
     {
         const char* const aszNames[] = {"Host", "Second", "Third", "Fourth"};
         for (int i = 0; i < PEERS; ++i)
@@ -72,16 +81,16 @@ protected:
                                                 std::to_string(m_usHostPort),
                                                 aszNames[i],
                                                 std::to_string(PEERS),
-                                                "120000"};
+                                                std::to_string(m_deadline.RemainingMs(PROCESS_MARGIN_MS))};
             vArguments.insert(vArguments.end(), vExtra.begin(), vExtra.end());
             m_vpPeers.push_back(std::make_unique<CPeerProcess>(vArguments));
             CPeerProcess& peer = *m_vpPeers.back();
-            if (!Pump([&] { return peer.Said("INDEX " + std::to_string(i + 1)); }, iJoinTimeoutMs))
+            if (!Pump([&] { return peer.Said("INDEX " + std::to_string(i + 1)); }))
             {
                 ADD_FAILURE() << peer.Output();
                 return false;
             }
-            if (i == 0 && !Pump([&] { return m_facilitator.GetSessions().count("Session") == 1; }, 3000))
+            if (i == 0 && !Pump([&] { return m_facilitator.GetSessions().count("Session") == 1; }))
             {
                 return false;
             }
@@ -97,8 +106,7 @@ protected:
             pPeer->CloseInput();
         }
         ASSERT_TRUE(Pump(
-            [&] { return std::all_of(viWell.begin(), viWell.end(), [&](int i) { return Peer(i).ExitCode() >= 0; }); },
-            10000));
+            [&] { return std::all_of(viWell.begin(), viWell.end(), [&](int i) { return Peer(i).ExitCode() >= 0; }); }));
         for (int i : viWell)
         {
             EXPECT_EQ(Peer(i).ExitCode(), 0) << Peer(i).Output();
@@ -113,6 +121,7 @@ protected:
 
     ::Test::CScopedEnv m_bindLoopback{"SKARVEL_NET_BIND_ADDRESS", "127.0.0.1"};
     ::Test::CLoopbackFacilitator m_facilitator;
+    ::Test::CTestDeadline m_deadline;
     uint16_t m_usHostPort = ::Test::FreeUdpPort();
     std::vector<std::unique_ptr<::Test::CLossyRelay>> m_vpRelays;
     std::vector<std::unique_ptr<CPeerProcess>> m_vpPeers;
@@ -120,11 +129,11 @@ protected:
 
 TEST_F(MultiProcessSession, FourProcessesJoinExchangeGreetingsAndSeeAPeerLeave)
 {
-    ASSERT_TRUE(StartPeers({}, 10000));
-    ASSERT_TRUE(Pump([&] { return AllSaid({0, 1, 2, 3}, "DONE"); }, 10000));
+    ASSERT_TRUE(StartPeers({}));
+    ASSERT_TRUE(Pump([&] { return AllSaid({0, 1, 2, 3}, "DONE"); }));
 
     Peer(3).CloseInput();
-    ASSERT_TRUE(Pump([&] { return AllSaid({0, 1, 2}, "LEFT 4"); }, 10000));
+    ASSERT_TRUE(Pump([&] { return AllSaid({0, 1, 2}, "LEFT 4"); }));
     EndPeers({0, 1, 2, 3});
 }
 
@@ -135,15 +144,15 @@ TEST_F(MultiProcessSession, KilledPeersAreReportedWithinTheTimeOutAndTheOthersSt
 {
     constexpr int TIMEOUT_MS = 2000;
     constexpr int REPORT_MS = TIMEOUT_MS + 3000;
-    ASSERT_TRUE(StartPeers({"stream", "400", "10", "timeout", std::to_string(TIMEOUT_MS)}, 10000));
-    ASSERT_TRUE(Pump([&] { return AllSaid({0, 1, 2, 3}, "DONE"); }, 10000));
+    ASSERT_TRUE(StartPeers({"stream", "400", "10", "timeout", std::to_string(TIMEOUT_MS)}));
+    ASSERT_TRUE(Pump([&] { return AllSaid({0, 1, 2, 3}, "DONE"); }));
 
     Peer(3).Kill();
-    EXPECT_TRUE(Pump([&] { return AllSaid({0, 1, 2}, "LEFT 4"); }, REPORT_MS));
-    EXPECT_TRUE(Pump([&] { return AllSaid({0, 1, 2}, "STREAMS"); }, 15000));
+    EXPECT_TRUE(PumpFor([&] { return AllSaid({0, 1, 2}, "LEFT 4"); }, REPORT_MS));
+    EXPECT_TRUE(Pump([&] { return AllSaid({0, 1, 2}, "STREAMS"); }));
 
     Peer(0).Kill();
-    EXPECT_TRUE(Pump([&] { return AllSaid({1, 2}, "LEFT 1"); }, REPORT_MS));
+    EXPECT_TRUE(PumpFor([&] { return AllSaid({1, 2}, "LEFT 1"); }, REPORT_MS));
     EndPeers({1, 2});
 }
 
@@ -160,9 +169,9 @@ TEST_F(MultiProcessSession, ALossyMinuteAtGameRatesDropsNobody)
     lossy.iMaxDelayMs = 200;
     RouteJoinsThroughRelays(lossy);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(StartPeers({"stream", "1100", "50"}, 15000));
-    ASSERT_TRUE(Pump([&] { return AllSaid({0, 1, 2, 3}, "DONE"); }, 30000));
-    EXPECT_TRUE(Pump([&] { return AllSaid({0, 1, 2, 3}, "STREAMS"); }, 90000));
+    ASSERT_TRUE(StartPeers({"stream", "1100", "50"}));
+    ASSERT_TRUE(Pump([&] { return AllSaid({0, 1, 2, 3}, "DONE"); }));
+    EXPECT_TRUE(Pump([&] { return AllSaid({0, 1, 2, 3}, "STREAMS"); }));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(55));
     for (auto& pPeer : m_vpPeers)
     {

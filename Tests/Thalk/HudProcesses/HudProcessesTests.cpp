@@ -10,6 +10,7 @@
 #include "Sdk/Net/SessionHarness.h"
 #include "Support/PeerProcess.h"
 #include "Support/TempDir.h"
+#include "Support/TestDeadline.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,6 @@ namespace
 using ::Test::CPeerProcess;
 
 constexpr const char* SCRIPT = "Tests/Thalk/HudProcesses/Data/HudNames.txt";
-constexpr int JOIN_MS = 20000;
-// Loading, the longest script's 800 steps at the game's pace (40 s) and the
-// way out through the menus, with room for a sanitized build on a loaded
-// machine (a playback is given as long again).
-constexpr int MATCH_MS = 120000;
 constexpr std::size_t LOBBY_NAME_BYTES = 127;
 // A fight's first death comes before this turn.
 constexpr int SHORT_END_TURN = 450;
@@ -75,7 +71,8 @@ protected:
     {
         return ::Test::CTempDir::ReadFile(std::filesystem::path(SKARVEL_PROJECT_DIR) / File(iPeer, strName));
     }
-    bool Pump(const std::function<bool()>& fnCondition, int iTimeoutMs)
+    // Waits for what the peers say until the test's deadline.
+    bool Pump(const std::function<bool()>& fnCondition)
     {
         return ::Test::PumpUntil(
             [this]
@@ -83,7 +80,7 @@ protected:
                 for (auto& pPeer : m_vpPeers)
                     pPeer->Read();
             },
-            fnCondition, iTimeoutMs);
+            fnCondition, m_kDeadline.RemainingMs());
     }
     std::string Outputs() const
     {
@@ -146,7 +143,7 @@ protected:
                 vstrArguments.push_back(strArgument);
             m_vpPeers.push_back(std::make_unique<CPeerProcess>(vstrArguments));
             CPeerProcess& kPeer = *m_vpPeers.back();
-            if (!Pump([&] { return kPeer.Said("LANPEER JOINED " + std::to_string(i)); }, JOIN_MS))
+            if (!Pump([&] { return kPeer.Said("LANPEER JOINED " + std::to_string(i)); }))
                 return false;
         }
         return true;
@@ -159,8 +156,7 @@ protected:
             {
                 return std::all_of(m_vpPeers.begin(), m_vpPeers.end(),
                                    [](const std::unique_ptr<CPeerProcess>& pPeer) { return pPeer->ExitCode() >= 0; });
-            },
-            MATCH_MS);
+            });
     }
     // The host's replay of the match just played, played back by the game
     // alone in a third process until it ends; false when there is none.
@@ -183,7 +179,7 @@ protected:
                                      SKARVEL_GAME_PROGRAM, "-skip_videos", "-level_name", "Demo_Tokyo", "-match_script",
                                      strEnd, "-match_replay", strName, "-match_checksums", File(3, "sum")}));
         CPeerProcess& kPlayback = *m_vpPeers.back();
-        return Pump([&] { return kPlayback.ExitCode() >= 0; }, MATCH_MS);
+        return Pump([&] { return kPlayback.ExitCode() >= 0; });
     }
     // Both peers' step checksums, line by line up to the turn (the first step apart, when not).
     void ExpectSameSteps(int iPeer, int iReference, int iTurns) const
@@ -263,6 +259,7 @@ protected:
     }
 
     std::filesystem::path m_pathPrevious;
+    ::Test::CTestDeadline m_kDeadline;
     ::Test::CTempDir m_kDir;
     std::vector<std::unique_ptr<CPeerProcess>> m_vpPeers;
 };
@@ -321,8 +318,7 @@ TEST_F(HudProcesses, HostileNamesShowAsTypedAndBothHudsTellTheSameMatch)
         {
             return std::all_of(m_vpPeers.begin(), m_vpPeers.end(),
                                [](const std::unique_ptr<CPeerProcess>& pPeer) { return pPeer->ExitCode() >= 0; });
-        },
-        MATCH_MS))
+        }))
         << Outputs();
     const std::vector<std::string> vstrFirst = HudLines(m_vpPeers[0]->Output());
     ASSERT_FALSE(vstrFirst.empty()) << Outputs();

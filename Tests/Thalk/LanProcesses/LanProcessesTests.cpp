@@ -13,6 +13,7 @@
 #include "Sdk/Net/SessionHarness.h"
 #include "Support/PeerProcess.h"
 #include "Support/TempDir.h"
+#include "Support/TestDeadline.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -36,13 +36,9 @@ using ::Test::CPeerProcess;
 constexpr const char* SCRIPT = "Tests/Thalk/LanProcesses/Data/LanMatch.txt";
 // The script's last step.
 constexpr std::size_t MATCH_STEPS = 400;
-constexpr int JOIN_MS = 20000;
-// Loading, 400 steps at the game's pace and the way out through the menus.
-constexpr int MATCH_MS = 60000;
 const char* const CLASSES[] = {"Thief", "Executioner", "Wizard", "Thief"};
-// The match's step at which the killed peer goes (steps pass at the game's
-// pace: about 20 a second).
-constexpr auto KILL_AFTER_SYNC = std::chrono::seconds(3);
+// The killed peer goes once it has played this many steps of the match.
+constexpr std::size_t KILL_AT_STEP = 60;
 
 class LanProcesses : public testing::Test
 {
@@ -85,7 +81,13 @@ protected:
         for (auto& pPeer : m_vpPeers)
             pPeer->Read();
     }
-    bool Pump(const std::function<bool()>& fnCondition, int iTimeoutMs)
+    // Waits for what the peers say until the test's deadline.
+    bool Pump(const std::function<bool()>& fnCondition)
+    {
+        return ::Test::PumpUntil([this] { Update(); }, fnCondition, m_kDeadline.RemainingMs());
+    }
+    // A wait whose bound is the behaviour checked.
+    bool PumpFor(const std::function<bool()>& fnCondition, int iTimeoutMs)
     {
         return ::Test::PumpUntil([this] { Update(); }, fnCondition, iTimeoutMs);
     }
@@ -103,15 +105,19 @@ protected:
                 return false;
         return true;
     }
+    // The match's steps a peer has played: a checksum line each.
+    std::size_t Steps(int iPeer) const
+    {
+        const std::string strSums = ReadFile(iPeer, "sum");
+        return std::size_t(std::count(strSums.begin(), strSums.end(), '\n'));
+    }
     // The lines of each process that tell the test where it is.
     std::string Outputs() const
     {
         std::string strText;
         for (std::size_t i = 0; i < m_vpPeers.size(); ++i)
         {
-            const std::string strSums = ReadFile(int(i) + 1, "sum");
-            strText += "--- peer " + std::to_string(i + 1) + " (" +
-                       std::to_string(std::count(strSums.begin(), strSums.end(), '\n')) + " steps):\n";
+            strText += "--- peer " + std::to_string(i + 1) + " (" + std::to_string(Steps(int(i) + 1)) + " steps):\n";
             std::istringstream kLines(m_vpPeers[i]->Output());
             for (std::string strLine; std::getline(kLines, strLine);)
                 if (strLine.rfind("LANPEER", 0) == 0 || strLine.find("Net:") != std::string::npos)
@@ -177,7 +183,7 @@ protected:
                 vstrArguments.insert(vstrArguments.end(), vstrClientOptions.begin(), vstrClientOptions.end());
             m_vpPeers.push_back(std::make_unique<CPeerProcess>(vstrArguments));
             CPeerProcess& kPeer = *m_vpPeers.back();
-            if (!Pump([&] { return kPeer.Said("LANPEER JOINED " + std::to_string(i)); }, JOIN_MS))
+            if (!Pump([&] { return kPeer.Said("LANPEER JOINED " + std::to_string(i)); }))
                 return false;
         }
         return true;
@@ -211,6 +217,7 @@ protected:
     std::string RecordAMatch(int iPlayback);
     void ExpectTheRecordedMatch(int iPlayback, const std::string& strName);
 
+    ::Test::CTestDeadline m_kDeadline;
     std::filesystem::path m_pathPrevious;
     ::Test::CTempDir m_kDir;
     std::vector<std::unique_ptr<::Test::CLossyRelay>> m_vpRelays;
@@ -241,7 +248,7 @@ TEST_P(LanMatches, PeersFindTheHostFillTheLobbyAndPlayTheSameMatchToItsEnd)
 {
     const CSizeCase& kCase = GetParam();
     ASSERT_TRUE(StartPeers(kCase.m_iPeers, kCase.m_szMode, kCase.m_bLossy)) << Outputs();
-    ASSERT_TRUE(Pump([&] { return AllEnded(); }, MATCH_MS)) << Outputs();
+    ASSERT_TRUE(Pump([&] { return AllEnded(); })) << Outputs();
     std::string strRound;
     for (std::size_t i = 0; i < m_vpPeers.size(); ++i)
     {
@@ -309,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(LossySizes, LanMatches,
 std::string LanProcesses::RecordAMatch(int iPlayback)
 {
     EXPECT_TRUE(StartPeers(2, "pulsed")) << Outputs();
-    EXPECT_TRUE(Pump([&] { return AllEnded(); }, MATCH_MS)) << Outputs();
+    EXPECT_TRUE(Pump([&] { return AllEnded(); })) << Outputs();
     EXPECT_EQ(m_vpPeers[0]->ExitCode(), 0) << Outputs();
     const std::filesystem::path pathReplays = UserFolder(1) / "Replay";
     std::smatch kName;
@@ -334,7 +341,7 @@ std::string LanProcesses::RecordAMatch(int iPlayback)
 void LanProcesses::ExpectTheRecordedMatch(int iPlayback, const std::string& strName)
 {
     CPeerProcess& kPlayback = *m_vpPeers.back();
-    ASSERT_TRUE(Pump([&] { return kPlayback.ExitCode() >= 0; }, MATCH_MS)) << kPlayback.Output();
+    ASSERT_TRUE(Pump([&] { return kPlayback.ExitCode() >= 0; })) << kPlayback.Output();
     EXPECT_EQ(kPlayback.ExitCode(), 0) << kPlayback.Output();
     EXPECT_NE(kPlayback.Output().find("Replay " + strName + " plays back: 2 players"), std::string::npos)
         << kPlayback.Output();
@@ -371,7 +378,7 @@ TEST_F(LanProcesses, ClientsFindTheHostAndPlayTheSameMatchAtOneWayDelaysUpTo200M
 {
     m_viClientDelaysMs = {15, 50, 200};
     ASSERT_TRUE(StartPeers(4, "pulsed")) << Outputs();
-    ASSERT_TRUE(Pump([&] { return AllEnded(); }, MATCH_MS)) << Outputs();
+    ASSERT_TRUE(Pump([&] { return AllEnded(); })) << Outputs();
     for (std::size_t i = 0; i < m_vpPeers.size(); ++i)
     {
         EXPECT_EQ(m_vpPeers[i]->ExitCode(), 0) << Outputs();
@@ -426,24 +433,23 @@ TEST_F(LanProcesses, AReplayTheReplaysScreenCannotReadLaunchesNothing)
         std::vector<std::string>{SKARVEL_LAN_PEER_PROGRAM, "replay", std::to_string(::Test::FreeUdpPort()), "1", "2",
                                  "cut", "Thief", "pulsed", UserFolder(1).parent_path().string()}));
     CPeerProcess& kPeer = *m_vpPeers.back();
-    ASSERT_TRUE(Pump([&] { return kPeer.Said("LANPEER REFUSED") || kPeer.Said("LANPEER LAUNCHED"); }, JOIN_MS))
+    ASSERT_TRUE(Pump([&] { return kPeer.Said("LANPEER REFUSED") || kPeer.Said("LANPEER LAUNCHED"); }))
         << kPeer.Output();
     EXPECT_TRUE(kPeer.Said("LANPEER REFUSED")) << kPeer.Output();
     EXPECT_FALSE(kPeer.Said("LANPEER LOADING")) << kPeer.Output();
     kPeer.Kill();
 }
 
-// The kill comes early in the match (a few turns in on a loaded machine):
+// The kill comes early in the match, at the killed client's 60th step:
 // the others hold for the lost client until the session drops it, and the
 // slowest may start its lockstep only after the others' first turns reached it.
 TEST_F(LanProcesses, AKilledClientIsRemovedAtOneTurnOnEveryPeerAndTheOthersFinish)
 {
     constexpr int KILLED = 3;
     ASSERT_TRUE(StartPeers(4, "classic")) << Outputs();
-    ASSERT_TRUE(Pump([&] { return AllSaid("SYNC"); }, JOIN_MS)) << Outputs();
-    std::this_thread::sleep_for(KILL_AFTER_SYNC);
+    ASSERT_TRUE(Pump([&] { return AllSaid("SYNC") && Steps(KILLED) >= KILL_AT_STEP; })) << Outputs();
     m_vpPeers[KILLED - 1]->Kill();
-    ASSERT_TRUE(Pump([&] { return AllEnded(KILLED); }, MATCH_MS)) << Outputs();
+    ASSERT_TRUE(Pump([&] { return AllEnded(KILLED); })) << Outputs();
     std::string strRemoved;
     for (int i : {1, 2, 4})
     {
@@ -467,9 +473,9 @@ TEST_F(LanProcesses, AClientLostWhileLoadingIsRemovedOnceTheMatchSynchronises)
 {
     constexpr int KILLED = 3;
     ASSERT_TRUE(StartPeers(3, "pulsed")) << Outputs();
-    ASSERT_TRUE(Pump([&] { return m_vpPeers[KILLED - 1]->Said("LANPEER LOADING"); }, JOIN_MS)) << Outputs();
+    ASSERT_TRUE(Pump([&] { return m_vpPeers[KILLED - 1]->Said("LANPEER LOADING"); })) << Outputs();
     m_vpPeers[KILLED - 1]->Kill();
-    ASSERT_TRUE(Pump([&] { return AllEnded(KILLED); }, MATCH_MS)) << Outputs();
+    ASSERT_TRUE(Pump([&] { return AllEnded(KILLED); })) << Outputs();
     std::string strRemoved;
     for (int i : {1, 2})
     {
@@ -493,11 +499,10 @@ TEST_F(LanProcesses, AKilledHostEndsTheMatchOfEveryClientWhichQuitsCleanly)
 {
     // The clients stay in the menus after the match until they are told to quit.
     ASSERT_TRUE(StartPeers(4, "classic", false, {"-match_stay_in_menus"})) << Outputs();
-    ASSERT_TRUE(Pump([&] { return AllSaid("SYNC"); }, JOIN_MS)) << Outputs();
-    std::this_thread::sleep_for(KILL_AFTER_SYNC);
+    ASSERT_TRUE(Pump([&] { return AllSaid("SYNC") && Steps(1) >= KILL_AT_STEP; })) << Outputs();
     const auto killed = std::chrono::steady_clock::now();
     m_vpPeers[0]->Kill();
-    ASSERT_TRUE(Pump([&] { return AllSaid("HOSTLOST", 1); }, MATCH_MS)) << Outputs();
+    ASSERT_TRUE(Pump([&] { return AllSaid("HOSTLOST", 1); })) << Outputs();
     const auto told = std::chrono::steady_clock::now();
     // The match unloads and the menus come back (entered at start and after the match).
     const auto BackInMenus = [this](std::size_t i)
@@ -512,17 +517,16 @@ TEST_F(LanProcesses, AKilledHostEndsTheMatchOfEveryClientWhichQuitsCleanly)
                 if (!BackInMenus(i))
                     return false;
             return true;
-        },
-        20000))
+        }))
         << Outputs();
     // Still there a while later; then asked to quit, each quits cleanly.
-    Pump([] { return false; }, 1000);
+    PumpFor([] { return false; }, 1000);
     for (std::size_t i = 1; i < m_vpPeers.size(); ++i)
     {
         ASSERT_LT(m_vpPeers[i]->ExitCode(), 0) << "client " << i + 1 << " left the menus by itself";
         m_vpPeers[i]->Terminate();
     }
-    ASSERT_TRUE(Pump([&] { return AllEnded(1); }, 10000)) << Outputs();
+    ASSERT_TRUE(Pump([&] { return AllEnded(1); })) << Outputs();
     EXPECT_LT(told - killed, std::chrono::seconds(15));
     for (int i = 2; i <= 4; ++i)
     {
@@ -619,7 +623,8 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
         std::string strLast;
         std::istringstream kLines(kPeer.Output());
         for (std::string strLine; std::getline(kLines, strLine);)
-            if (strLine.rfind("LANPEER", 0) == 0 || strLine.find("Init CStateGame") != std::string::npos)
+            if (strLine.rfind("LANPEER", 0) == 0 || (strLine.find("Init CStateGame") != std::string::npos &&
+                                                     strLine.find("Init CStateGameCenter") == std::string::npos))
                 strLast = strLine;
         return strLast;
     };
@@ -662,12 +667,11 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
                     bAll = bAll && vbBoxed[i] && BackInMenus(Client(i));
                 }
                 return bAll;
-            },
-            120000);
+            });
         ASSERT_TRUE(bDone) << Moments();
     }
     // Still there a while later; then asked to quit, each quits cleanly.
-    Pump([] { return false; }, 1000);
+    PumpFor([] { return false; }, 1000);
     for (std::size_t i = 0; i < MOMENTS; ++i)
     {
         ASSERT_LT(Client(i).ExitCode(), 0) << HOST_KILLS[i].m_szMoment << ": the client left its menus by itself";
@@ -680,8 +684,7 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
                 if (Client(i).ExitCode() < 0)
                     return false;
             return true;
-        },
-        20000))
+        }))
         << Moments();
     for (std::size_t i = 0; i < MOMENTS; ++i)
     {

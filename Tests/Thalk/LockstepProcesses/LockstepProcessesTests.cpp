@@ -8,6 +8,7 @@
 #include "Support/PeerProcess.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
+#include "Support/TestDeadline.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,10 @@ namespace
 using ::Test::CPeerProcess;
 
 constexpr std::uint32_t TURNS = 600;
-// Each process gives up by itself after this; the test waits a little longer.
-constexpr int PROCESS_LIMIT_MS = 50000;
-constexpr int JOIN_MS = 10000;
+// Each process gives up by itself this long before the test's deadline, so
+// that the test still tells what it waited for.
+constexpr int PROCESS_MARGIN_MS = 5000;
+constexpr int END_MS = 10000;
 // Through the lossy relays a frame takes this long at least: the held steps
 // that time the resends then come at about the game's pace.
 const char* const LOSSY_FRAME_MS = "3";
@@ -63,9 +65,10 @@ protected:
         for (auto& pPeer : m_vpPeers)
             pPeer->Read();
     }
-    bool Pump(const std::function<bool()>& fnCondition, int iTimeoutMs)
+    // Waits for what the processes say until the test's deadline.
+    bool Pump(const std::function<bool()>& fnCondition)
     {
-        return ::Test::PumpUntil([this] { Update(); }, fnCondition, iTimeoutMs);
+        return ::Test::PumpUntil([this] { Update(); }, fnCondition, m_kDeadline.RemainingMs());
     }
     bool AllSaid(const std::string& strLine) const
     {
@@ -83,12 +86,14 @@ protected:
     {
         for (auto& pPeer : m_vpPeers)
             pPeer->CloseInput();
-        return Pump(
-            [&] {
-                return std::all_of(m_vpPeers.begin(), m_vpPeers.end(),
-                                   [](const auto& p) { return p->ExitCode() >= 0; });
-            },
-            10000);
+        // After a wait that reached the deadline, the ends still get the
+        // test's margin, so that the processes' logs can tell what happened.
+        return ::Test::PumpUntil([this] { Update(); },
+                                 [&] {
+                                     return std::all_of(m_vpPeers.begin(), m_vpPeers.end(),
+                                                        [](const auto& p) { return p->ExitCode() >= 0; });
+                                 },
+                                 std::max(m_kDeadline.RemainingMs(), END_MS));
     }
     // What went wrong: each process's output and the end of its network log.
     std::string Diagnosis()
@@ -132,7 +137,7 @@ protected:
                                                    std::to_string(m_usHostPort),
                                                    "Player" + std::to_string(i + 1),
                                                    std::to_string(kCase.m_iPeers),
-                                                   std::to_string(PROCESS_LIMIT_MS),
+                                                   std::to_string(m_kDeadline.RemainingMs(PROCESS_MARGIN_MS)),
                                                    kCase.m_szMode,
                                                    std::to_string(TURNS),
                                                    std::to_string(1000 + 17 * i),
@@ -147,9 +152,9 @@ protected:
                 vstrArguments.insert(vstrArguments.end(), kCase.m_vstrHostile.begin(), kCase.m_vstrHostile.end());
             m_vpPeers.push_back(std::make_unique<CPeerProcess>(vstrArguments));
             CPeerProcess& kPeer = *m_vpPeers.back();
-            if (!Pump([&] { return kPeer.Said("INDEX " + std::to_string(i + 1)); }, JOIN_MS))
+            if (!Pump([&] { return kPeer.Said("INDEX " + std::to_string(i + 1)); }))
                 return false;
-            if (i == 0 && !Pump([&] { return m_kFacilitator.GetSessions().count("Session") == 1; }, JOIN_MS))
+            if (i == 0 && !Pump([&] { return m_kFacilitator.GetSessions().count("Session") == 1; }))
                 return false;
         }
         return true;
@@ -157,6 +162,7 @@ protected:
 
     ::Test::CScopedEnv m_kBindLoopback{"SKARVEL_NET_BIND_ADDRESS", "127.0.0.1"};
     ::Test::CLoopbackFacilitator m_kFacilitator;
+    ::Test::CTestDeadline m_kDeadline;
     ::Test::CTempDir m_kDir;
     std::uint16_t m_usHostPort = ::Test::FreeUdpPort();
     std::vector<std::unique_ptr<::Test::CLossyRelay>> m_vpRelays;
@@ -169,7 +175,7 @@ TEST_P(LockstepProcesses, EveryProcessExecutesTheSameCommandsAtTheSameTurns)
     if (kCase.m_bLossy)
         RouteJoinsThroughRelays();
     ASSERT_TRUE(StartPeers()) << Outputs();
-    ASSERT_TRUE(Pump([&] { return AllSaid("DONE"); }, PROCESS_LIMIT_MS + 2000)) << Diagnosis();
+    ASSERT_TRUE(Pump([&] { return AllSaid("DONE"); })) << Diagnosis();
     // Nobody left before every player was done (they all leave afterwards).
     for (auto& pPeer : m_vpPeers)
     {
@@ -237,8 +243,7 @@ TEST_P(LockstepDesync, EveryProcessDeclaresTheDesynchronisationAndWritesItsRepor
     const CMatchCase& kCase = GetParam();
     const bool bHostPulsed = std::string(kCase.m_szMode) == "pulsed";
     ASSERT_TRUE(StartPeers()) << Outputs();
-    ASSERT_TRUE(Pump([&] { return AllSaid(bHostPulsed ? "DESYNC 2 1" : "DESYNC 0 1"); }, PROCESS_LIMIT_MS))
-        << Diagnosis();
+    ASSERT_TRUE(Pump([&] { return AllSaid(bHostPulsed ? "DESYNC 2 1" : "DESYNC 0 1"); })) << Diagnosis();
     for (auto& pPeer : m_vpPeers)
         EXPECT_FALSE(pPeer->Said("DONE")) << pPeer->Output();
     ASSERT_TRUE(EndPeers()) << Outputs();
@@ -287,7 +292,7 @@ TEST_P(LockstepHostilePeer, TheHonestPlayersStayTheSame)
 {
     const CMatchCase& kCase = GetParam();
     ASSERT_TRUE(StartPeers()) << Outputs();
-    ASSERT_TRUE(Pump([&] { return AllSaid("DONE"); }, PROCESS_LIMIT_MS + 2000)) << Diagnosis();
+    ASSERT_TRUE(Pump([&] { return AllSaid("DONE"); })) << Diagnosis();
     const bool bLies = kCase.m_vstrHostile.front() == "liecrc";
     if (!bLies)
     {

@@ -6,9 +6,11 @@
 #include "Support/PeerProcess.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
+#include "Support/TestDeadline.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +19,10 @@ namespace
 {
 using ::Test::CPeerProcess;
 
-// Each process gives up by itself after this.
-constexpr int PROCESS_LIMIT_MS = 20000;
-constexpr int JOIN_MS = 10000;
+// Each process gives up by itself this long before the test's deadline, so
+// that the test still tells what it waited for.
+constexpr int PROCESS_MARGIN_MS = 5000;
+constexpr int END_MS = 10000;
 const char* const HEROES = "Aldric/1,Brynja/2";
 
 class MatchChatProcesses : public testing::Test
@@ -33,9 +36,10 @@ protected:
         for (auto& pPeer : m_vpPeers)
             pPeer->Read();
     }
-    bool Pump(const std::function<bool()>& fnCondition, int iTimeoutMs)
+    // Waits for what the processes say until the test's deadline.
+    bool Pump(const std::function<bool()>& fnCondition)
     {
-        return ::Test::PumpUntil([this] { Update(); }, fnCondition, iTimeoutMs);
+        return ::Test::PumpUntil([this] { Update(); }, fnCondition, m_kDeadline.RemainingMs());
     }
     std::string Outputs() const
     {
@@ -55,16 +59,16 @@ protected:
                                                    std::to_string(m_usHostPort),
                                                    "Player" + std::to_string(i + 1),
                                                    "2",
-                                                   std::to_string(PROCESS_LIMIT_MS),
+                                                   std::to_string(m_kDeadline.RemainingMs(PROCESS_MARGIN_MS)),
                                                    HEROES,
                                                    m_kDir.Path().string()};
             if (i == 1)
                 vstrArguments.insert(vstrArguments.end(), vstrClientActions.begin(), vstrClientActions.end());
             m_vpPeers.push_back(std::make_unique<CPeerProcess>(vstrArguments));
             CPeerProcess& kPeer = *m_vpPeers.back();
-            if (!Pump([&] { return kPeer.Said("INDEX " + std::to_string(i + 1)); }, JOIN_MS))
+            if (!Pump([&] { return kPeer.Said("INDEX " + std::to_string(i + 1)); }))
                 return false;
-            if (i == 0 && !Pump([&] { return m_kFacilitator.GetSessions().count("Session") == 1; }, JOIN_MS))
+            if (i == 0 && !Pump([&] { return m_kFacilitator.GetSessions().count("Session") == 1; }))
                 return false;
         }
         return true;
@@ -73,16 +77,19 @@ protected:
     {
         for (auto& pPeer : m_vpPeers)
             pPeer->CloseInput();
-        return Pump(
-            [&] {
-                return std::all_of(m_vpPeers.begin(), m_vpPeers.end(),
-                                   [](const auto& p) { return p->ExitCode() >= 0; });
-            },
-            10000);
+        // After a wait that reached the deadline, the ends still get the
+        // test's margin, so that the processes' logs can tell what happened.
+        return ::Test::PumpUntil([this] { Update(); },
+                                 [&] {
+                                     return std::all_of(m_vpPeers.begin(), m_vpPeers.end(),
+                                                        [](const auto& p) { return p->ExitCode() >= 0; });
+                                 },
+                                 std::max(m_kDeadline.RemainingMs(), END_MS));
     }
 
     ::Test::CScopedEnv m_kBindLoopback{"SKARVEL_NET_BIND_ADDRESS", "127.0.0.1"};
     ::Test::CLoopbackFacilitator m_kFacilitator;
+    ::Test::CTestDeadline m_kDeadline;
     ::Test::CTempDir m_kDir;
     std::uint16_t m_usHostPort = ::Test::FreeUdpPort();
     std::vector<std::unique_ptr<CPeerProcess>> m_vpPeers;
@@ -99,8 +106,7 @@ TEST_F(MatchChatProcesses, ALineTypedInOneShowsInTheOthersHistoryUnderTheSenders
         << Outputs();
     CPeerProcess& kHost = *m_vpPeers[0];
     CPeerProcess& kClient = *m_vpPeers[1];
-    ASSERT_TRUE(
-        Pump([&] { return kClient.Said("DONE") && kHost.Said("SHOWN Brynja (All) : still here"); }, PROCESS_LIMIT_MS))
+    ASSERT_TRUE(Pump([&] { return kClient.Said("DONE") && kHost.Said("SHOWN Brynja (All) : still here"); }))
         << Outputs();
     EXPECT_TRUE(kHost.Said("SHOWN Brynja (All) : hello from the other process")) << Outputs();
     // The forged prefix is only text, after the real sender's hero.
