@@ -129,6 +129,27 @@ TEST_F(GLGameRenderer, AFrameClearsToTheBackgroundAndDrawsTheRegisteredModels)
     EXPECT_EQ(m_spRenderer->GetResetCounter(), 1u);
 }
 
+TEST_F(GLGameRenderer, APreviewKeepsItsClearGroundWhereTheScreenIsOpaque)
+{
+    // A preview drawn into a window over a transparent ground shows the
+    // window under it where the scene has nothing; the screen's own frame
+    // has no window under it and stays opaque.
+    ASSERT_TRUE(m_kRenderer.CreateDeviceObjects(nullptr, m_spRenderer));
+    m_kRenderer.SetBackgroundColor(NiColorA(0.0f, 0.0f, 1.0f, 0.0f));
+    AddModel();
+    const std::vector<uint8_t> vucPreview = Frame();
+    ASSERT_EQ(vucPreview.size(), kSize * kSize * 4);
+    EXPECT_EQ(At(vucPreview, 16, 16), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(At(vucPreview, 2, 2), (Rgba{0, 0, 255, 0}));
+
+    ASSERT_TRUE(m_kRenderer.RenderFrame(&m_kContext));
+    std::vector<uint8_t> vucScreen;
+    m_spRenderer->ReadPixels(0, 0, kSize, kSize, vucScreen);
+    ASSERT_EQ(vucScreen.size(), kSize * kSize * 4);
+    EXPECT_EQ(At(vucScreen, 16, 16), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(At(vucScreen, 2, 2), (Rgba{0, 0, 255, 255}));
+}
+
 TEST_F(GLGameRenderer, GlowAddsLightAroundWhatIsAboveTheThresholdAndNowhereElse)
 {
     // A flat red square (red 1, above the threshold 0.75) and, on its own,

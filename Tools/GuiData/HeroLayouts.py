@@ -80,6 +80,9 @@ def create_hero():
     return plain("CreateHero", [("Area", area(0, 0, 1, 1))], [
         # The class's turning hero between the class box and the class's
         # strengths, above its schools.
+        # The preview's ground is see-through: the stage behind it stays
+        # still where the menus' background moves.
+        stage(area(0.344, 0.092, 0.312, 0.466)),
         image("Visu3D", area(0.35, 0.1, 0.3, 0.45)),
         fond,
         info,
@@ -87,6 +90,13 @@ def create_hero():
         framed_button("Next", area(0.8, 0.9, 0.16, 0.07), "MENU_NEXT"),
         framed_button("Back", area(0.04, 0.9, 0.16, 0.07), "MENU_BACK"),
     ])
+
+
+def stage(where):
+    """The black stage of a turning hero, its frame around the preview and clear of the hero."""
+    black = "tl:FF000000 tr:FF000000 bl:FF000000 br:FF000000"
+    return image("Visu3DFond", where, [("FrameEnabled", "true"), ("Image", "ThalkLook/White"), ("ImageColours", black),
+                                       ("MousePassThroughEnabled", "true")])
 
 
 def part_panel(name, top, with_colour=True, extra=()):
@@ -157,6 +167,7 @@ def custom_hero():
     ] + [button("Valider", area(0.3, 0.88, 0.4, 0.09), "OK")])
     hero = plain("Hero3D", [("Area", area(0, 0.1, 1, 0.9))], [
         # The turning hero between the name and the costume panels, under them.
+        stage(area(0.324, -0.009, 0.332, 0.618)),
         image("Visu3D", area(0.33, 0.0, 0.32, 0.6)),
         framed_button("Next", area(0.8, 0.91, 0.16, 0.07), "MENU_NEXT"),
         framed_button("Back", area(0.04, 0.91, 0.16, 0.07), "MENU_BACK"),

@@ -117,16 +117,18 @@ def spells():
 
 
 def carac():
-    rows = [plain("Fondu", [("Area", area(0, 0, 1, 0.1))], [text("Titre", area(0.02, 0, 0.96, 1))])]
+    rows = [plain("Fondu", [("Area", area(0, 0, 1, 0.12))], [text("Titre", area(0.02, 0, 0.96, 1))])]
     for index, key in enumerate(CHARACTERISTICS):
         column, row = index % 2, index // 2
-        # The value and the bonus stand right of their picture, outside its area.
+        # Rows a line high, so that the hero's preview above keeps most of
+        # the column. The value and the bonus stand right of their picture,
+        # outside its area: 48 and 29 pixels at 1024 x 768 ("8|14", "+12").
         beside = [("ClippedByParent", "false")]
-        rows.append(image(key, area(0.03 + column * 0.49, 0.12 + row * 0.145, 0.12, 0.12), PICTOS[key], [], [
-            text("Caract", area(1.1, 0, 1.9, 1), "", beside),
-            text("Add", area(3.0, 0, 0.9, 1), "", beside),
+        rows.append(image(key, area(0.03 + column * 0.49, 0.14 + row * 0.143, 0.085, 0.125), PICTOS[key], [], [
+            text("Caract", area(1.15, -0.1, 2.45, 1.2), "", beside),
+            text("Add", area(3.7, -0.1, 1.5, 1.2), "", beside),
         ]))
-    return window("SoftDialBox", "Carac", [("Area", area(0.0, 0.55, 0.29, 0.44))], rows)
+    return window("SoftDialBox", "Carac", [("Area", area(0.0, 0.65, 0.29, 0.34))], rows)
 
 
 def custo():
@@ -163,7 +165,7 @@ def home():
         bando(),
         char_select(), inventory(), story(), stats(), rewards(), spells(),
         carac(), custo(), mission(),
-        image("Visu3D", area(0.0, 0.38, 0.29, 0.16)),
+        image("Visu3D", area(0.0, 0.38, 0.29, 0.26)),
         window("SoftDialBox", "Palette", [("Area", area(0.3, 0.08, 0.3, 0.9)), ("Visible", "false")], [
             # The colour slots' geometry: the first, the next column, the next row.
             image("Slot1", area(0.05, 0.02, 0.17, 0.04), None, [("Visible", "false")]),

@@ -2,10 +2,12 @@
 // the glow pass, and the final combination of the main and glow images.
 // Each pass's render context selects its part through the flags.
 // The passes give the half texel of the target drawn into ("TexOffset"),
-// the glow threshold and strength and the colour space of the renderer.
+// the glow threshold and strength, the colour space of the renderer and
+// whether the final image keeps the scene's alpha.
 float4 TexOffset = {0, 0, 0, 0};
 float g_fGlowStrength = 1;
 float g_fGlowThreshold = 0.75;
+float g_fPostKeepAlpha = 0;
 float3x3 g_mPostProcessColorSpace = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 texture MainMap < string NTM = "base"; >;
 texture GlowMap < string NTM = "shader"; int NTMIndex = 0; >;
@@ -58,7 +60,9 @@ pixelshader PostPS
 #if HasShaderMap0
         vMain.rgb += g_fGlowStrength * texture(GlowMap, vUV).rgb;
 #endif
-        vMain = vec4(g_mPostProcessColorSpace * vMain.rgb, 1.0);
+        // A preview keeps its coverage, so the window under it shows where
+        // nothing is drawn; the screen's frame is opaque.
+        vMain = vec4(g_mPostProcessColorSpace * vMain.rgb, mix(1.0, vMain.a, g_fPostKeepAlpha));
 #endif
 #if Gutter
         vMain = vec4(0.0, 0.0, 0.0, 1.0);

@@ -212,6 +212,8 @@ void CRenderPassPost::Render(const CRenderPassParams& kParams)
     NiShaderConstants::UpdateGlobalShaderConstant("g_fGlowStrength", sizeof(fStrength), &fStrength);
     NiShaderConstants::UpdateGlobalShaderConstant("g_mPostProcessColorSpace", sizeof(m_pRenderer->m_afColorSpace),
                                                   m_pRenderer->m_afColorSpace.data());
+    const float fKeepAlpha = kParams.m_pOutputTarget != nullptr ? 1.0f : 0.0f;
+    NiShaderConstants::UpdateGlobalShaderConstant("g_fPostKeepAlpha", sizeof(fKeepAlpha), &fKeepAlpha);
     const uint32_t uiSaved = pRenderer->GetRenderContextId();
     m_kTriangle.Draw(pRenderer, kParams.m_pOutputTarget, m_uiPostFinal);
     pRenderer->SetRenderContextId(uiSaved);

@@ -19,7 +19,7 @@ TOOL="$4"
 with_scripted_game_center "$SERVER" home
 
 # DIK scan codes: 0x1C Return, 0x0F Tab, 0x38 left Alt, 0x19 P, 0x3E F4. The
-# window is 1024 x 768; the turning hero's window spans 215..447 x 258..334.
+# window is 1024 x 768; the turning hero's window spans 215..447 x 260..379.
 {
     # The login, then home's first-visit help answered, each once shown.
     home_keys alice
@@ -47,12 +47,12 @@ take_png_shots 3
 share() { region_share "$TOOL" "$@"; }
 THIEF=50,141,58
 SHADE=30,85,35
-HERO="295,260,72,74"
+HERO="280,262,110,116"
 THUMB="123,99,72,43"
 for i in 0 1 2; do
     HEROES[i]="$(share "${SHOTS[i]}" "$HERO:$THIEF")"
     SHADES[i]="$(share "${SHOTS[i]}" "$HERO:$SHADE")"
-    # The thumbnail frames the hero's upper body over black: which colours
+    # The thumbnail frames the hero's upper body over the dark panel: which colours
     # show there depends on the look the catalogue dresses the hero in.
     THUMBS[i]=$((100 - $(share "${SHOTS[i]}" "$THUMB:0,0,0")))
     # The left menu under the thumbnail, the top menu, the chat and the right of the screen.
@@ -70,8 +70,8 @@ echo "hero ${HEROES[*]}, shade ${SHADES[*]}, thumbnail ${THUMBS[*]}"
 [ "${THUMBS[1]}" -eq "${THUMBS[0]}" ] && [ "${THUMBS[2]}" -eq "${THUMBS[0]}" ] ||
     fail "the thumbnail changed with the turning hero: ${THUMBS[*]}"
 # The bonuses right of the life and mana values (Tools/GuiData/HomeLayouts.py).
-PLUS="305,362,26,24"
-MINUS="419,362,26,24"
+PLUS="293,404,30,24"
+MINUS="406,404,30,24"
 [ "$(share "${SHOTS[0]}" "$PLUS:0,255,0")" -ge 2 ] && [ "$(share "${SHOTS[0]}" "$PLUS:255,0,0")" -eq 0 ] ||
     fail "no green +5 beside life"
 [ "$(share "${SHOTS[0]}" "$MINUS:255,0,0")" -ge 2 ] && [ "$(share "${SHOTS[0]}" "$MINUS:0,255,0")" -eq 0 ] ||

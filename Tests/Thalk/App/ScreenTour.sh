@@ -170,7 +170,7 @@ snap 04_home
 hint_snap 04_home_mission_hint 420 228
 hint_snap 04_home_look_hint 256 133
 # The life's picture: its name.
-hint_snap 04_home_life_hint 236 373
+hint_snap 04_home_life_hint 232 416
 # Home's panels: its tabs at y 99 (Tools/GuiData/HomeLayouts.py).
 tap 589 99
 settle

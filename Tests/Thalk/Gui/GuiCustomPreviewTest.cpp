@@ -41,6 +41,9 @@ using Thalk::CGuiCustomScene;
 using Thalk::Gui::GuiCustomViewer;
 
 const NiColorA ORANGE(220.0f / 255.0f, 69.0f / 255.0f, 8.0f / 255.0f, 0.0f);
+// The window under the preview: its ground shows where the hero is not, as the
+// preview's own ground is see-through.
+constexpr int GROUND[3] = {40, 110, 150};
 
 // The window's share of the 640 x 480 screen: x 160 to 480, y 48 to 432.
 constexpr unsigned int LEFT = 160;
@@ -70,6 +73,13 @@ protected:
         ASSERT_TRUE(LoadTestLayout("Preview",
                                    R"(    <Window type="DefaultWindow" name="Preview">
         <Property name="Area" value="{{0,0},{0,0},{1,0},{1,0}}" />
+        <Window type="ThalkLook/StaticImage" name="Ground">
+            <Property name="Area" value="{{0.25,0},{0.1,0},{0.75,0},{0.9,0}}" />
+            <Property name="FrameEnabled" value="False" />
+            <Property name="BackgroundEnabled" value="False" />
+            <Property name="Image" value="ThalkLook/White" />
+            <Property name="ImageColours" value="tl:FF286E96 tr:FF286E96 bl:FF286E96 br:FF286E96" />
+        </Window>
         <Window type="ThalkLook/StaticImage" name="Hero3D">
             <Property name="Area" value="{{0.25,0},{0.1,0},{0.75,0},{0.9,0}}" />
             <Property name="FrameEnabled" value="False" />
@@ -130,7 +140,8 @@ protected:
     }
 
     // The window's pixels that are not the background: the hero's.
-    static std::vector<bool> Silhouette(const Rgba& vPixels, int iRed = 220, int iGreen = 69, int iBlue = 8)
+    static std::vector<bool> Silhouette(const Rgba& vPixels, int iRed = GROUND[0], int iGreen = GROUND[1],
+                                        int iBlue = GROUND[2])
     {
         std::vector<bool> vbHero;
         for (unsigned int y = TOP + 2; y < BOTTOM - 2; ++y)
@@ -180,10 +191,11 @@ TEST_F(PreviewPixels, AWizardIsDrawnInsideTheWindowOverTheBackground)
     SaveScreenshot("PreviewWizard");
     const Rgba vPixels = Screen();
     const std::vector<bool> vbHero = Silhouette(vPixels);
-    // The background fills most of the window, the hero a good part of it.
+    // The window's ground fills most of it, the hero a good part of it.
     EXPECT_GT(Count(vbHero), vbHero.size() / 50);
     EXPECT_LT(Count(vbHero), vbHero.size() / 2);
-    EXPECT_TRUE(IsColour(vPixels, LEFT + 4, TOP + 4, 220, 69, 8));
+    EXPECT_TRUE(IsColour(vPixels, LEFT + 4, TOP + 4, GROUND[0], GROUND[1], GROUND[2]))
+        << "the preview's ground hides the window under it";
     // Outside the window, the GUI frame's own black.
     EXPECT_TRUE(IsColour(vPixels, LEFT / 2, HEIGHT / 2, 0, 0, 0));
     EXPECT_TRUE(IsColour(vPixels, (RIGHT + WIDTH) / 2, HEIGHT / 2, 0, 0, 0));
@@ -698,14 +710,14 @@ TEST_F(PreviewPixels, ConnectedTheCatalogueGivesTheSlotsAndTheDefaultLookItsOffe
     Show(pScene);
     SaveScreenshot("PreviewConnected");
     // The head part shows above the body.
-    EXPECT_FALSE(IsColour(Screen(), 320, 166, 220, 69, 8));
+    EXPECT_FALSE(IsColour(Screen(), 320, 166, GROUND[0], GROUND[1], GROUND[2]));
 
     // Body 1 hides the head slot (the parts file's rule); another body shows it again.
     pScene->SelectPart("Body", 1, {1, 1, 1, 1}, {1, 1, 1, 1}, true);
     EXPECT_TRUE(pHeadMesh->GetAppCulled());
     Show(pScene);
     SaveScreenshot("PreviewConnectedHeadHidden");
-    EXPECT_TRUE(IsColour(Screen(), 320, 166, 220, 69, 8));
+    EXPECT_TRUE(IsColour(Screen(), 320, 166, GROUND[0], GROUND[1], GROUND[2]));
     pScene->SelectPart("Body", 2, {1, 1, 1, 1}, {1, 1, 1, 1}, true);
     EXPECT_FALSE(pHeadMesh->GetAppCulled());
 

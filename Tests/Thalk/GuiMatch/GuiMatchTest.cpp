@@ -292,6 +292,43 @@ TEST(GuiMatchLifeBar, PlatesTellTheRelation)
     EXPECT_FALSE(Thalk::CGuiNameIndicator::GetBanner(11, 1, false).m_bShown);
 }
 
+TEST(GuiMatchLifeBar, OverlappingPlatesStackAboveTheLowestAndOthersStay)
+{
+    using CBox = CGuiLifeBar::CPlateBox;
+    auto overlap = [](const CBox& a, const CBox& b)
+    {
+        return a.m_fX < b.m_fX + b.m_fWidth && b.m_fX < a.m_fX + a.m_fWidth && a.m_fY < b.m_fY + b.m_fHeight &&
+               b.m_fY < a.m_fY + a.m_fHeight;
+    };
+    // Two heroes side by side (the second a little higher on the screen),
+    // a third over both of them, and one alone further right.
+    std::vector<CBox> vBoxes = {{0.40f, 0.50f, 0.20f, 0.05f},
+                                {0.45f, 0.49f, 0.20f, 0.05f},
+                                {0.42f, 0.47f, 0.10f, 0.05f},
+                                {0.80f, 0.49f, 0.1f, 0.05f}};
+    const std::vector<CBox> vBefore = vBoxes;
+    CGuiLifeBar::StackPlates(vBoxes);
+    EXPECT_FLOAT_EQ(vBoxes[0].m_fY, 0.50f) << "the lowest keeps its place";
+    EXPECT_FLOAT_EQ(vBoxes[1].m_fY, 0.45f) << "the next goes just above it";
+    EXPECT_FLOAT_EQ(vBoxes[2].m_fY, 0.40f) << "the third above both";
+    EXPECT_FLOAT_EQ(vBoxes[3].m_fY, 0.49f) << "one that covers nobody stays";
+    for (std::size_t i = 0; i < vBoxes.size(); ++i)
+    {
+        EXPECT_FLOAT_EQ(vBoxes[i].m_fX, vBefore[i].m_fX);
+        for (std::size_t j = i + 1; j < vBoxes.size(); ++j)
+            EXPECT_FALSE(overlap(vBoxes[i], vBoxes[j])) << i << " and " << j;
+    }
+    // A crowd on one spot ends as a column, whatever its order.
+    std::vector<CBox> vCrowd(12, CBox{0.3f, 0.6f, 0.1f, 0.04f});
+    CGuiLifeBar::StackPlates(vCrowd);
+    std::vector<float> vY;
+    for (const CBox& kBox : vCrowd)
+        vY.push_back(kBox.m_fY);
+    std::sort(vY.begin(), vY.end());
+    for (std::size_t i = 0; i < vY.size(); ++i)
+        EXPECT_NEAR(vY[i], 0.6f - 0.04f * static_cast<float>(vY.size() - 1 - i), 1e-5f);
+}
+
 // ---- Message lists, round pop-up and chest gauge ----
 
 TEST(GuiMatchMessageList, LinesFadeAfterTenSecondsAndHideAtTwelve)

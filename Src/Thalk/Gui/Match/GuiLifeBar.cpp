@@ -366,6 +366,35 @@ void CGuiLifeBar::SetFill(float fRatio, float fMaxLife, float fLowLifeIndicator)
         pBar->setProperty("FriendlyColor", strColour);
 }
 
+void CGuiLifeBar::StackPlates(std::vector<CPlateBox>& vBoxes)
+{
+    std::vector<std::size_t> vOrder(vBoxes.size());
+    for (std::size_t i = 0; i < vOrder.size(); ++i)
+        vOrder[i] = i;
+    std::stable_sort(vOrder.begin(), vOrder.end(),
+                     [&vBoxes](std::size_t a, std::size_t b) { return vBoxes[a].m_fY > vBoxes[b].m_fY; });
+    auto overlap = [](const CPlateBox& a, const CPlateBox& b)
+    {
+        return a.m_fX < b.m_fX + b.m_fWidth && b.m_fX < a.m_fX + a.m_fWidth && a.m_fY < b.m_fY + b.m_fHeight &&
+               b.m_fY < a.m_fY + a.m_fHeight;
+    };
+    for (std::size_t k = 1; k < vOrder.size(); ++k)
+    {
+        CPlateBox& kBox = vBoxes[vOrder[k]];
+        // Each move goes above one kept box, so k moves settle it.
+        for (std::size_t uiMoves = 0; uiMoves < k; ++uiMoves)
+        {
+            const CPlateBox* pHit = nullptr;
+            for (std::size_t j = 0; j < k && pHit == nullptr; ++j)
+                if (overlap(kBox, vBoxes[vOrder[j]]))
+                    pHit = &vBoxes[vOrder[j]];
+            if (pHit == nullptr)
+                break;
+            kBox.m_fY = pHit->m_fY - kBox.m_fHeight;
+        }
+    }
+}
+
 void CGuiLifeBar::Update(float fMaxLife, float fRatio, float fX, float fY, float fLowLifeIndicator)
 {
     if (m_pContainer == nullptr || m_apBars[0] == nullptr)

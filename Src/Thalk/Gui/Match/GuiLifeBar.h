@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace CEGUI
 {
@@ -105,6 +106,21 @@ public:
     // The overhead bars' and team boxes' scheme; the hero panel's takes 252 and 151.
     static std::string GetColour(float fLife, float fLowLifeIndicator, float fFullRed = 250.0f,
                                  float fFullGreen = 160.0f);
+
+    // A bar with its name plate as it stands on the screen (relative screen
+    // units, top-left corner and size).
+    struct CPlateBox
+    {
+        float m_fX = 0.0f;
+        float m_fY = 0.0f;
+        float m_fWidth = 0.0f;
+        float m_fHeight = 0.0f;
+    };
+    // Moves boxes up until none overlaps another: the lowest on the screen,
+    // nearest the camera, keeps its place and each next one goes above the
+    // boxes it would cover, so two heroes side by side show two readable
+    // plates. Only the heights change.
+    static void StackPlates(std::vector<CPlateBox>& vBoxes);
 
     CGuiLifeBar(CEGUI::Window* pRoot, std::uint32_t uiNumber);
     ~CGuiLifeBar();

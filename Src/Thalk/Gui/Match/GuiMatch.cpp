@@ -740,6 +740,20 @@ void CGuiMatch::AddLifeBar(CCharacter* pCharacter)
 
 void CGuiMatch::PlaceLifeBars()
 {
+    // Where each bar stands (its top-left corner over the head) and, for the
+    // heroes, the box of bar and plate, stacked so that no two names cover
+    // each other; the monsters' bars keep their place over their heads.
+    struct CPlaced
+    {
+        CGuiLifeBar* m_pBar = nullptr;
+        CCharacter* m_pCharacter = nullptr;
+        float m_fX = 0.0f;
+        float m_fY = 0.0f;
+        int m_iBox = -1;
+    };
+    std::vector<CPlaced> vPlaced;
+    std::vector<CGuiLifeBar::CPlateBox> vBoxes;
+    const CEGUI::Sizef kScreen = m_pRoot != nullptr ? m_pRoot->getPixelSize() : CEGUI::Sizef(0.0f, 0.0f);
     for (const auto& pBar : m_vpActiveLifeBars)
     {
         CCharacter* pCharacter = pBar->GetCharacter();
@@ -754,10 +768,32 @@ void CGuiMatch::PlaceLifeBars()
             pBar->Hide();
             continue;
         }
-        pBar->Update(pCharacter->GetMaxLife(), pCharacter->GetLifeRatio(), std::max(0.0f, fX - 0.049f),
-                     std::max(0.0f, fY - 0.04f), m_kSettings.m_fLowLifeIndicator);
-        if (CGuiNameIndicator* pPlate = pBar->GetPlate())
+        CPlaced kPlaced{pBar.get(), pCharacter, std::max(0.0f, fX - 0.049f), std::max(0.0f, fY - 0.04f), -1};
+        CGuiNameIndicator* pPlate = pBar->GetPlate();
+        if (pPlate != nullptr)
             pPlate->Fill(*pCharacter);
+        CEGUI::Window* pFrame = pPlate != nullptr ? pPlate->GetFrame() : nullptr;
+        if (pFrame != nullptr && pFrame->isVisible() && kScreen.d_width > 0.0f && kScreen.d_height > 0.0f &&
+            Sdk::DynamicCast<const CHero>(pCharacter) != nullptr)
+        {
+            const float fPlateWidth = pFrame->getPixelSize().d_width / kScreen.d_width;
+            const float fAbove = -pFrame->getPosition().d_y.d_offset / kScreen.d_height;
+            const float fWidth = std::max(CGuiLifeBar::WIDTH, fPlateWidth);
+            kPlaced.m_iBox = static_cast<int>(vBoxes.size());
+            vBoxes.push_back({kPlaced.m_fX + (CGuiLifeBar::WIDTH - fWidth) * 0.5f, kPlaced.m_fY - fAbove, fWidth,
+                              fAbove + CGuiLifeBar::HEIGHT});
+        }
+        vPlaced.push_back(kPlaced);
+    }
+    std::vector<CGuiLifeBar::CPlateBox> vStacked = vBoxes;
+    CGuiLifeBar::StackPlates(vStacked);
+    for (const CPlaced& kPlaced : vPlaced)
+    {
+        float fY = kPlaced.m_fY;
+        if (kPlaced.m_iBox >= 0)
+            fY += vStacked[kPlaced.m_iBox].m_fY - vBoxes[kPlaced.m_iBox].m_fY;
+        kPlaced.m_pBar->Update(kPlaced.m_pCharacter->GetMaxLife(), kPlaced.m_pCharacter->GetLifeRatio(), kPlaced.m_fX,
+                               std::max(0.0f, fY), m_kSettings.m_fLowLifeIndicator);
     }
     for (const auto& pBar : m_vpFreeLifeBars)
         pBar->Hide();
