@@ -573,7 +573,8 @@ void CStateGuiStart::UpdateHeroViewer(std::int32_t iDt)
         return;
     m_bHeroViewerDirty = false;
     m_iHeroViewerWaitMs = HERO_VIEWER_PERIOD_MS;
-    m_pHeroViewer->Render(NiColorA(0.0f, 0.0f, 0.0f, 0.0f));
+    // Its ground has no coverage: the window under the preview shows there.
+    m_pHeroViewer->Render(NiColorA(0.8627451f, 0.27058825f, 0.03137255f, 0.0f));
 }
 
 bool CStateGuiStart::IsViewerEvent(const CEGUI::EventArgs& args) const

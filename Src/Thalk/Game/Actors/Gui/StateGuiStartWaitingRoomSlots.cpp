@@ -60,8 +60,8 @@ void SetImage(CEGUI::Window* pWindow, const std::string& strImage)
     const bool bKnown = strImage.empty() || CEGUI::ImageManager::getSingleton().isDefined(strImage);
     pWindow->setProperty("Image", bKnown ? strImage : std::string());
 }
-// The slots' backgrounds: the team's colour, see-through.
-const NiColorA TEAM_BACKGROUNDS[2] = {NiColorA(0.0f, 0.0f, 1.0f, 0.0f), NiColorA(1.0f, 0.0f, 0.0f, 0.0f)};
+// The slots' backgrounds: the hero stands on the team's colour.
+const NiColorA TEAM_BACKGROUNDS[2] = {NiColorA(0.0f, 0.0f, 1.0f, 1.0f), NiColorA(1.0f, 0.0f, 0.0f, 1.0f)};
 constexpr float SLOT_HERO_YAW = 0.15f;
 // The slot's picture is narrow: drawn from farther than a thumbnail, the
 // hero shows his shoulders under his head.
