@@ -17,10 +17,16 @@ LISTENER="$5"
 with_scripted_game_center "$SERVER" normal
 
 # DIK scan codes: 0x38 left Alt, 0x19 P, 0x3E F4.
+# shot_events <game-center state>: the picture once the game center's state
+# is entered (its "Init" line), and the quit after it.
+shot_events()
 {
-    printf '250 KeyDown 0x38\n252 KeyDown 0x19\n254 KeyUp 0x19\n255 KeyUp 0x38\n260 KeyDown 0x19\n262 KeyUp 0x19\n'
-    printf '320 KeyDown 0x38\n322 KeyDown 0x3E\n324 KeyUp 0x3E\n325 KeyUp 0x38\n'
-} > "$WORK/events"
+    {
+        await 240 "Init $1"
+        printf '250 KeyDown 0x38\n252 KeyDown 0x19\n254 KeyUp 0x19\n255 KeyUp 0x38\n260 KeyDown 0x19\n262 KeyUp 0x19\n'
+        printf '320 KeyDown 0x38\n322 KeyDown 0x3E\n324 KeyUp 0x3E\n325 KeyUp 0x38\n'
+    } > "$WORK/events"
+}
 export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
 
 # shot_of <run name>: runs the program; its one screenshot is kept as
@@ -54,6 +60,7 @@ HEROES_TAB="18,22,50,14:232,216,176"
 # The first news entry's date, left of its title, in the dates' light grey.
 NEWS_DATE="70,104,86,14:168,164,172"
 
+shot_events CStateGameCenterConnected
 shot_of up
 UP="$WORK/up.png"
 grep -qF "Start menus: screen LOGIN after UNDEFINED" "$(game_logs | head -n 1)" || fail "the menus did not open on login"
@@ -71,6 +78,8 @@ echo "server up: sky $(share "$UP" "$SKY") %, houses $(share "$UP" "$HOUSES") %,
 kill $(jobs -p) 2> /dev/null
 wait 2> /dev/null
 rm -f "$USER_FOLDER"/Skarvel*000.log
+# On a busy machine the first attempts may still be failing at frame 250.
+shot_events CStateGameCenterOffline
 shot_of down
 DOWN="$WORK/down.png"
 grep -q "Init CStateGameCenterOffline" "$(game_logs | head -n 1)" || fail "the lost server did not take the game offline"
@@ -87,6 +96,7 @@ wait_for "$WORK/listener" "port " || fail "the listener did not start"
 sed -i -e "0,/<ServerPort>[^<]*<\/ServerPort>/s||<ServerPort>$(sed -n 's/^port //p' "$WORK/listener")</ServerPort>|" \
     "$WORK/game/Data/Config.xml"
 {
+    await 50 "Init CStateGameCenterConnecting"
     shot_keys 60
     printf '100 KeyDown 0x38\n102 KeyDown 0x3E\n104 KeyUp 0x3E\n105 KeyUp 0x38\n'
     for frame in 115 125 135 145; do key $frame 0x01; done
