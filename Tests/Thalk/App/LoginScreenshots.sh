@@ -17,13 +17,18 @@ LISTENER="$5"
 with_scripted_game_center "$SERVER" normal
 
 # DIK scan codes: 0x38 left Alt, 0x19 P, 0x3E F4.
-# shot_events <game-center state>: the picture once the game center's state
-# is entered (its "Init" line), and the quit after it.
+# shot_events <game-center state>: the picture once the login screen is shown
+# and the game center's state entered (their lines), with no fade running
+# when the keys come (an await holds until the screen is still), and the
+# quit after it.
 shot_events()
 {
     {
-        await 240 "Init $1"
-        printf '250 KeyDown 0x38\n252 KeyDown 0x19\n254 KeyUp 0x19\n255 KeyUp 0x38\n260 KeyDown 0x19\n262 KeyUp 0x19\n'
+        await 248 "Start menus: screen LOGIN after"
+        await 249 "Init $1"
+        printf '250 KeyDown 0x38\n252 KeyDown 0x19\n254 KeyUp 0x19\n255 KeyUp 0x38\n'
+        await 259
+        printf '260 KeyDown 0x19\n262 KeyUp 0x19\n'
         printf '320 KeyDown 0x38\n322 KeyDown 0x3E\n324 KeyUp 0x3E\n325 KeyUp 0x38\n'
     } > "$WORK/events"
 }
@@ -96,8 +101,11 @@ wait_for "$WORK/listener" "port " || fail "the listener did not start"
 sed -i -e "0,/<ServerPort>[^<]*<\/ServerPort>/s||<ServerPort>$(sed -n 's/^port //p' "$WORK/listener")</ServerPort>|" \
     "$WORK/game/Data/Config.xml"
 {
-    await 50 "Init CStateGameCenterConnecting"
-    shot_keys 60
+    await 48 "Start menus: screen LOGIN after"
+    await 49 "Init CStateGameCenterConnecting"
+    printf '50 KeyDown 0x38\n52 KeyDown 0x19\n54 KeyUp 0x19\n55 KeyUp 0x38\n'
+    await 59
+    printf '60 KeyDown 0x19\n62 KeyUp 0x19\n'
     printf '100 KeyDown 0x38\n102 KeyDown 0x3E\n104 KeyUp 0x3E\n105 KeyUp 0x38\n'
     for frame in 115 125 135 145; do key $frame 0x01; done
 } > "$WORK/events"
