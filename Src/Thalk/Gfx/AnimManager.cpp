@@ -116,11 +116,17 @@ bool CAnimator::Play(int32_t iSequence, bool bOverlay, float fFrequency)
     if (m_spActorManager->GetTargetAnimation() == uiID && pSequence &&
         pSequence->GetCycleType() != NiTimeController::LOOP)
         pSequence->SetTimeOffset(NiControllerSequence::RESTART_OFFSET);
+    // The manager advances the models after the frame is drawn: a model's
+    // first clip is posed at once, or a character entering the scene in a
+    // frame would be drawn in its bind pose.
+    const bool bFirst = m_spActorManager->GetCurAnimation() == NiKFMTool::SEQUENCE_NONE;
     if (!m_spActorManager->SetTargetAnimation(uiID))
         return false;
     if (pSequence)
         pSequence->SetFrequency(fFrequency);
     m_iCurrent = iSequence;
+    if (bFirst)
+        m_spActorManager->Update(m_fTime);
     return true;
 }
 

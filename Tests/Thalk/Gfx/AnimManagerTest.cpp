@@ -127,8 +127,12 @@ TEST_F(CAnimFixture, RegistrationsAnimatorsAndHiddenModels)
     // Unregistered objects are skipped; out-of-table ids fail the list.
     EXPECT_TRUE(kManager.Play({{m_apObjects[1]->GetActorManager(), nullptr, 1, false, 1.0f}}));
     EXPECT_FALSE(kManager.Play({{pkActor, nullptr, 7, false, 1.0f}}));
+    // The first clip is the model's at once, before the manager's next
+    // update: the next frame draws it, not the bind pose.
+    ASSERT_EQ(pkActor->GetCurAnimation(), NiKFMTool::SEQUENCE_NONE);
     ASSERT_TRUE(kManager.Play({{pkActor, nullptr, static_cast<int32_t>(ModelGen::SEQUENCE_WALK), false, 2.0f}}));
     EXPECT_EQ(pkAnimator->GetCurrent(), static_cast<int32_t>(ModelGen::SEQUENCE_WALK));
+    EXPECT_EQ(pkActor->GetCurAnimation(), ModelGen::SEQUENCE_WALK);
     EXPECT_FLOAT_EQ(pkActor->GetSequence(ModelGen::SEQUENCE_WALK)->GetFrequency(), 2.0f);
     // An overlay blocks a second overlay until it ends.
     EXPECT_TRUE(pkAnimator->Play(static_cast<int32_t>(ModelGen::SEQUENCE_IDLE), true, 1.0f));
