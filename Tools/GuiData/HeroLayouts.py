@@ -200,13 +200,14 @@ def ranking():
 
     stat_item = plain("Item", [("Area", area(0, 0, 1, 0.05)), ("Visible", "false")], [
         text("Stat", area(0.04, 0, 0.92, 1))])
-    rank_item = plain("Item", [("Area", area(0, 0, 1, 0.05)), ("Visible", "false")], [
+    rank_item = plain("Item", [("Area", area(0, 0, 1, 0.06)), ("Visible", "false")], [
         text(column, area(x, 0, w, 1)) for column, x, w in RANK_COLUMNS])
     filters = [plain("Filter%d" % n, [("Area", area(0.3 + (n - 1) * 0.35, 0.1, 0.3, 0.05))], [
         button("CurrentFilter", area(0, 0, 0.85, 1), "", [text("Text", area(0.05, 0, 0.9, 1))]),
         button("Open", area(0.86, 0, 0.14, 1), "v"),
     ]) for n in (1, 2)]
-    frame = window("SoftDialBox", "Window", [("Area", area(0.22, 0.12, 0.76, 0.8))], [
+    # It ends above the chat panel, as the other screens beside the side panels do.
+    frame = window("SoftDialBox", "Window", [("Area", area(0.22, 0.11, 0.76, 0.65))], [
         title("Titre"),
         window("Static", "statList", [("Area", area(0.02, 0.1, 0.26, 0.86))], [
             window("ItemListbox", "List", [("Area", area(0, 0, 1, 1))], [stat_item]),

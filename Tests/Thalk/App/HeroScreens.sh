@@ -105,7 +105,7 @@ with_scripted_game_center "$3" heroes
     await 3150
     shot_keys 3150
     # The right button on the first row's hero: the right-click menu; a screenshot.
-    right_click 3180 540 234
+    right_click 3180 540 200
     await 3210
     shot_keys 3210
     printf '3300 KeyDown 0x38\n3302 KeyDown 0x3E\n3304 KeyUp 0x3E\n3305 KeyUp 0x38\n'
@@ -185,17 +185,17 @@ done
 [ "$(tail_of "$REWARDS" 476,236,200,11)" -ge 2 ] && [ "$(tail_of "$REWARDS" 770,236,60,11)" -ge 2 ] ||
     fail "the next level's entry does not read its name and progress"
 "$BARS" "$REWARDS" GamewinNext=845,238,138,6:208,138,48:0.45 || fail "the next level's bar is not filled to 45 %"
-# The ranking: the first rows (460..710 x 228..278) and the date (770..970 x 652..672).
-[ "$(tail_of "$RANKING" 460,228,250,50)" -ge 1 ] || fail "no rows in the world ranking"
-[ "$(tail_of "$RANKING" 770,652,200,20)" -ge 3 ] || fail "no computing date under the ranking"
-# The markup name of the fourth row (278..290) shows as typed: its long text
+# The ranking: the first rows (460..710 x 194..244) and the date (770..970 x 539..559).
+[ "$(tail_of "$RANKING" 460,194,250,50)" -ge 1 ] || fail "no rows in the world ranking"
+[ "$(tail_of "$RANKING" 770,539,200,20)" -ge 3 ] || fail "no computing date under the ranking"
+# The markup name of the fourth row (244..256) shows as typed: its long text
 # runs between the hero and player columns (650..710), where the fifth row's
 # short names leave the row empty, and nothing in the rows turns red.
-[ "$(tail_of "$RANKING" 650,279,60,10)" -ge 3 ] && [ "$(tail_of "$RANKING" 650,295,60,10)" -eq 0 ] ||
+[ "$(tail_of "$RANKING" 650,245,60,10)" -ge 3 ] && [ "$(tail_of "$RANKING" 650,261,60,10)" -eq 0 ] ||
     fail "the fourth row's name is not shown as typed"
-[ "$(share "$RANKING" 460,228,515,300:255,0,0)" -eq 0 ] || fail "a name's markup turned the rows red"
+[ "$(share "$RANKING" 460,194,515,300:255,0,0)" -eq 0 ] || fail "a name's markup turned the rows red"
 # The right button on the first row's hero opens the right-click menu even
 # with no other screen having made it: in the right half, it ends at the
-# pointer, its first entry's face at 440..530 x 262..274.
-[ "$(share "$MENU" "440,262,90,12:95,67,44")" -ge 30 ] || fail "no right-click menu on the ranking's hero"
+# pointer, its first entry's face at 440..530 x 228..240.
+[ "$(share "$MENU" "440,228,90,12:95,67,44")" -ge 30 ] || fail "no right-click menu on the ranking's hero"
 echo "hero screens ok"
