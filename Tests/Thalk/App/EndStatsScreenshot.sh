@@ -38,10 +38,12 @@ SHOT="$(ls "$USER_FOLDER"/*.png 2> /dev/null | head -n 1)"
 # At 1024 x 768 (Tools/GuiData/EndStatsLayouts.py, beside the side panels):
 # the star's (255, 200, 0) over team 1's decoration, the best cells' stars in
 # the first table (the second hero of team 1 was first at the treasure and
-# took it), the gold (255, 224, 90) of the local player's header name.
-"$TOOL" "$SHOT" WinnerStar=376,100,30,30:255,200,0:30 FirstAtTheTreasureStar=402,188,24,18:255,200,0:30 \
-    TreasuresTakenStar=402,508,24,18:255,200,0:30 GoldHeader=340,136,45,14:255,224,90:5 ||
-    fail "the picture does not show the statistics' stars and gold"
+# took it), the gold (255, 224, 90) of the local player's header name; a
+# best cell's value is drawn in front of its star, in the text's colour.
+"$TOOL" "$SHOT" WinnerStar=376,100,30,30:255,200,0:30 FirstAtTheTreasureStar=402,188,24,18:255,200,0:20 \
+    TreasuresTakenStar=402,508,24,18:255,200,0:20 GoldHeader=340,136,45,14:255,224,90:5 \
+    FirstAtTheTreasureValue=408,190,12,14:232,216,176:2 TreasuresTakenValue=408,510,12,14:232,216,176:2 ||
+    fail "the picture does not show the statistics' stars, their values and the gold"
 # The values centred in their columns: the second table's first hero's
 # zeros (crates broken to cows received, y 207..267) in the middle of the
 # column (733..783), none at its left where a left-aligned cell puts them.

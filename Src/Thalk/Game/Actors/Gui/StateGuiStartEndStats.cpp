@@ -325,6 +325,8 @@ void CStateGuiStart::AddEndGameStatRow(const CEndGameStatRow& kRow, int iStatist
             pStar->setProperty("RiseOnClickEnabled", "false");
             pStar->setMousePassThroughEnabled(true);
             pItem->addChild(pStar);
+            // Behind its value, which its bordered face keeps readable on it.
+            pStar->moveToBack();
         }
     }
     pList->addItem(pItem);
