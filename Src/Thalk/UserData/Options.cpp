@@ -16,7 +16,10 @@
 #include "Thalk/UserData/UserFile.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace Thalk
@@ -52,34 +55,61 @@ float ClampUnit(float fValue)
     return std::clamp(fValue, 0.0F, 1.0F);
 }
 
+// A whole number or a decimal one, and nothing else.
+bool IsNumberText(const std::string& strText)
+{
+    if (strText.empty() || std::isspace(static_cast<unsigned char>(strText.front())) != 0)
+        return false;
+    char* pEnd = nullptr;
+    const double dValue = std::strtod(strText.c_str(), &pEnd);
+    return pEnd == strText.c_str() + strText.size() && std::isfinite(dValue);
+}
+
 // Each child of the default node that the player's node lacks is added with
-// the default's value, in the defaults' order; a value the player has is
-// never overwritten. An explicit stack: the defaults come from a file too.
+// the default's value, in the defaults' order. A value the player has is
+// kept, unless the default is a number and it is not ("abc", "0.5x"): that
+// is neither shown nor written back, the default takes its place, with a
+// warning. An explicit stack: the defaults come from a file too.
 void MergeDefaults(const Sdk::CDataTree& defaults, Sdk::CDataTree& user)
 {
-    std::vector<std::pair<const Sdk::CDataTree*, Sdk::CDataTree*>> vStack = {{&defaults, &user}};
+    struct SLevel
+    {
+        const Sdk::CDataTree* pDefault;
+        Sdk::CDataTree* pUser;
+        std::string strPath;
+    };
+    std::vector<SLevel> vStack = {{&defaults, &user, ""}};
     while (!vStack.empty())
     {
-        const auto [pDefault, pUser] = vStack.back();
+        const SLevel kLevel = vStack.back();
         vStack.pop_back();
-        for (int i = 0; i < pDefault->GetNbChildren(); ++i)
+        for (int i = 0; i < kLevel.pDefault->GetNbChildren(); ++i)
         {
-            const Sdk::CDataTree* pChild = pDefault->GetChildAt(i);
+            const Sdk::CDataTree* pChild = kLevel.pDefault->GetChildAt(i);
+            const std::string strPath = kLevel.strPath + (kLevel.strPath.empty() ? "" : "/") + pChild->m_strName;
             Sdk::CDataTree* pTarget = nullptr;
-            for (int j = 0; j < pUser->GetNbChildren() && pTarget == nullptr; ++j)
+            for (int j = 0; j < kLevel.pUser->GetNbChildren() && pTarget == nullptr; ++j)
             {
-                if (Sdk::DataTreeNamesEqual(pUser->GetChildAt(j)->m_strName, pChild->m_strName))
-                    pTarget = pUser->GetChildAt(j);
+                if (Sdk::DataTreeNamesEqual(kLevel.pUser->GetChildAt(j)->m_strName, pChild->m_strName))
+                    pTarget = kLevel.pUser->GetChildAt(j);
             }
+            const std::string strDefault = pChild->m_Value.ToString();
             if (pTarget == nullptr)
             {
                 auto pNew = std::make_unique<Sdk::CDataTree>(pChild->m_strName);
                 if (pChild->GetNbChildren() == 0)
-                    pNew->m_Value.SetFromString(pChild->m_Value.ToString());
+                    pNew->m_Value.SetFromString(strDefault);
                 pTarget = pNew.get();
-                pUser->AddChild(std::move(pNew));
+                kLevel.pUser->AddChild(std::move(pNew));
             }
-            vStack.emplace_back(pChild, pTarget);
+            else if (pChild->GetNbChildren() == 0 && pTarget->GetNbChildren() == 0 && IsNumberText(strDefault) &&
+                     !IsNumberText(pTarget->m_Value.ToString()))
+            {
+                SDK_WARNING("Invalid option %s \"%.32s\" : the default %s is taken", strPath.c_str(),
+                            pTarget->m_Value.ToString().c_str(), strDefault.c_str());
+                pTarget->m_Value.SetFromString(strDefault);
+            }
+            vStack.push_back({pChild, pTarget, strPath});
         }
     }
 }

@@ -474,3 +474,34 @@ TEST_F(Options, AnInvalidResolutionTakesTheDefaultAndIsNotWrittenBack)
         }
     }
 }
+
+// A number the player's file holds as something else is replaced by the
+// default, with a warning naming the option, in what the game reads and in
+// the file; numbers, and texts whose default is a text, stay as written.
+TEST_F(Options, AValueThatIsNoNumberWhereTheDefaultIsOneTakesTheDefault)
+{
+    struct SCase
+    {
+        const char* szStored;
+        const char* szKept;
+        bool bReplaced;
+    };
+    const SCase akMusic[] = {{"0.25", "0.25", false}, {"1e-1", "1e-1", false}, {"abc", "0.8", true},
+                             {"0.5x", "0.8", true},   {" 0.5", "0.8", true},   {"nan", "0.8", true},
+                             {"", "0.8", true}};
+    for (const SCase& kCase : akMusic)
+    {
+        WriteConfig(std::string("<Config.xml><Options><Language>Fra</Language><Sound><Volumes><Music>") +
+                    kCase.szStored + "</Music><FX>0</FX></Volumes></Sound></Options></Config.xml>");
+        m_output.Clear();
+        CTestOptions options;
+        ASSERT_TRUE(Start(options)) << kCase.szStored;
+        EXPECT_EQ(m_output.Contains("Invalid option Sound/Volumes/Music"), kCase.bReplaced) << kCase.szStored;
+        EXPECT_FLOAT_EQ(options.GetFxVolume(), 0.0F) << kCase.szStored;
+        options.Release();
+        const std::unique_ptr<Sdk::CDataTree> pConfig = LoadConfig();
+        ASSERT_NE(pConfig, nullptr);
+        EXPECT_EQ(pConfig->GetChildString("Options/Sound/Volumes/Music"), kCase.szKept) << kCase.szStored;
+        EXPECT_EQ(pConfig->GetChildString("Options/Language"), "Fra") << kCase.szStored;
+    }
+}
