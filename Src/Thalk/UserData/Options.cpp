@@ -16,10 +16,9 @@
 #include "Thalk/UserData/UserFile.h"
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 namespace Thalk
@@ -55,14 +54,13 @@ float ClampUnit(float fValue)
     return std::clamp(fValue, 0.0F, 1.0F);
 }
 
-// A whole number or a decimal one, and nothing else.
+// A whole number or a decimal one, and nothing else, whatever the locale.
 bool IsNumberText(const std::string& strText)
 {
-    if (strText.empty() || std::isspace(static_cast<unsigned char>(strText.front())) != 0)
-        return false;
-    char* pEnd = nullptr;
-    const double dValue = std::strtod(strText.c_str(), &pEnd);
-    return pEnd == strText.c_str() + strText.size() && std::isfinite(dValue);
+    double dValue = 0.0;
+    const char* pEnd = strText.data() + strText.size();
+    const std::from_chars_result kResult = std::from_chars(strText.data(), pEnd, dValue);
+    return kResult.ec == std::errc() && kResult.ptr == pEnd && std::isfinite(dValue);
 }
 
 // Each child of the default node that the player's node lacks is added with
