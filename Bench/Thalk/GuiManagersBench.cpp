@@ -13,6 +13,7 @@
 #include "Sdk/GUI/GuiRendererNull.h"
 #include "Sdk/Input/InputDevice.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterChatHost.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Gui/DialBoxManager.h"
@@ -24,6 +25,7 @@
 #include "Thalk/Gui/GuiPopUpManager.h"
 #include "Thalk/Gui/GuiSystem.h"
 #include "Thalk/Gui/GuiToolTip.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
 #include "Thalk/Gui/ScreenGuiGameHost.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
@@ -75,6 +77,8 @@ public:
             return;
         m_pHost = std::make_unique<::Test::CScreenGuiGameHost>(&m_gui, 1024, 768);
         Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
+        // The match layout's faces, as the HUD loads them before it.
+        Thalk::CGuiMatch::LoadFonts();
         if (m_gui.LoadLayout("Gui/Layouts/MainMenu/Chat.layout", false) == nullptr ||
             m_gui.LoadLayout("Gui/Layouts/Match/Match.layout", false) == nullptr)
             return;

@@ -64,6 +64,8 @@ public:
     static constexpr const char* FONT_FOLDER = "Fonts/Hud/";
     static constexpr std::size_t FONT_COUNT = 15;
     static const std::array<const char*, FONT_COUNT>& GetFontNames();
+    // The HUD's faces not loaded yet, from FONT_FOLDER.
+    static void LoadFonts();
     // The team colours of the HUD's texts (markup, alpha last).
     static constexpr const char* TEAM1_COLOUR = "#color#3366FFFF";
     static constexpr const char* TEAM2_COLOUR = "#color#FF0000FF";
@@ -410,7 +412,6 @@ private:
     void SubscribeMenu(bool bReplay);
     void UnsubscribeWindows(const char* const* aszNames, std::size_t uiCount);
     void CloseOptionsLayout();
-    void LoadFonts();
     static bool LoadLayout(const char* szLayout = LAYOUT);
     static void UnloadLayout(const char* szLayout = LAYOUT, bool bTransition = true);
     void CreateCastingBar(const char* szLook, const char* szBar, const char* szText, CEGUI::Window*& pBar,
