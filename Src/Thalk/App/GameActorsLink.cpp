@@ -19,6 +19,7 @@
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
+#include "Thalk/App/MatchReplays.h"
 #include "Thalk/App/MatchTestRun.h"
 #include "Thalk/App/Product.h"
 #include "Thalk/DataInfo/GameCenterTexts.h"
@@ -266,7 +267,7 @@ void CGameActorsLink::OnMatchLoading()
     // A networked match is recorded from its lobby's players.
     if (!m_game.IsDirectLevelLaunch())
     {
-        CMatchTestRun::CaptureNetworkMatch(m_game, *pNet);
+        CMatchReplays::OnNetworkMatchLoading(m_game, *pNet);
         return;
     }
     pNet->SetPlayers(pCmdLine ? CMatchTestRun::MakeDirectLaunchPlayers(*pCmdLine)
@@ -440,10 +441,11 @@ std::string CGameActorsLink::GetUserFolder() const
     return pUserData ? pUserData->GetUserFolder().ToNativeString() : std::string();
 }
 
+// Only a command line that asks for test matches scripts and records them.
 bool CGameActorsLink::OnMatchLoaded(CActorMatch& kMatch)
 {
     const CCmdLine* pCmdLine = m_game.GetGameCmdLine();
-    if (!pCmdLine)
+    if (!pCmdLine || !CMatchTestRun::IsAsked(m_game, *pCmdLine))
         return true;
     if (!m_pMatchTestRun)
         m_pMatchTestRun = std::make_unique<CMatchTestRun>(m_game);
@@ -486,22 +488,15 @@ void CGameActorsLink::OnMatchLoadFailed(const std::string& strLevel)
     m_bEndRunAfterUnload = true;
 }
 
-// A test run plays its matches one after the other from the menus, then
-// leaves through them, unless asked to stay there until told to quit.
+// After a match the player is back in the menus. A test run plays its
+// matches one after the other from there, then ends when its command line
+// asked for it, unless asked to stay there until told to quit.
 void CGameActorsLink::OnMenusEntered()
 {
-    // A playback ends with its match: the next match is recorded again.
-    CReplayManager& kReplays = CReplayManager::GetInstance();
-    if (kReplays.IsPlaying())
-    {
-        kReplays.Reset();
-        if (auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager()))
-            pNet->SetCommandReceiver(nullptr);
-    }
-    CMatchTestRun::EndPlayback(m_game);
+    CMatchReplays::EndPlayback(m_game);
     if (m_pMatchTestRun)
         m_pMatchTestRun->NoteMatchEnded();
-    if (!m_pMatchTestRun || !m_pMatchTestRun->HasEndedAMatch())
+    if (!m_pMatchTestRun || !m_pMatchTestRun->HasEndedAMatch() || !m_pMatchTestRun->EndsAfterItsMatches())
         return;
     const CCmdLine* pCmdLine = m_game.GetGameCmdLine();
     if (pCmdLine && pCmdLine->m_matchStayInMenus.IsSet() && !m_pMatchTestRun->WantsAnotherMatch())

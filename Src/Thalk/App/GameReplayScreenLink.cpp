@@ -2,7 +2,7 @@
 
 #include "Sdk/Common/Log.h"
 #include "Thalk/App/Game.h"
-#include "Thalk/App/MatchTestRun.h"
+#include "Thalk/App/MatchReplays.h"
 #include "Thalk/Net/NetCommandManager.h"
 
 namespace Thalk
@@ -16,7 +16,7 @@ bool CGameReplayScreenLink::GetLevelChecksum(const std::string& strLevel, std::u
 bool CGameReplayScreenLink::LaunchReplay(const std::string& strName)
 {
     auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager());
-    if (pNet == nullptr || !CMatchTestRun::LaunchReplay(m_game, *pNet, strName))
+    if (pNet == nullptr || !CMatchReplays::LaunchFromMenus(m_game, *pNet, strName))
         return false;
     m_bReturnToReplays = true;
     return true;

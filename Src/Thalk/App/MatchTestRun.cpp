@@ -125,6 +125,7 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
     m_uiQuitTurn = 0;
     m_uiEndTurn = 0;
     m_uiMatches = 1;
+    m_bMatchesGiven = false;
     std::istringstream kLines(strText);
     std::string strLine;
     for (int iLine = 1; std::getline(kLines, strLine); ++iLine)
@@ -162,6 +163,7 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
             if (!(kCount >> llCount) || !kCount.eof() || llCount < 1 || llCount > static_cast<long long>(MAX_MATCHES))
                 return Refuse();
             m_uiMatches = static_cast<std::uint32_t>(llCount);
+            m_bMatchesGiven = true;
             continue;
         }
         long long llTurn = -1;
@@ -354,10 +356,18 @@ void CMatchTestRun::SeedMatch(CGame& kGame, const CCmdLine& kCmdLine)
         pRandom->Seed(kCmdLine.m_matchSeedValue.GetValue());
 }
 
+bool CMatchTestRun::IsAsked(const CGame& kGame, const CCmdLine& kCmdLine)
+{
+    return kGame.IsDirectLevelLaunch() || kCmdLine.m_matchScript.IsSet() || kCmdLine.m_matchChecksums.IsSet() ||
+           kCmdLine.m_matchTurnLog.IsSet() || kCmdLine.m_matchSeed.IsSet() || kCmdLine.m_matchRecord.IsSet() ||
+           kCmdLine.m_matchReplay.IsSet() || kCmdLine.m_matchCrcLines.IsSet() || kCmdLine.m_matchStats.IsSet();
+}
+
 bool CMatchTestRun::Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine)
 {
     Sdk::CLog* pLog = m_kGame.GetLog();
     m_bPlaying = true;
+    m_bEndsAfterMatches = m_kGame.IsDirectLevelLaunch() || kCmdLine.m_matchReplay.IsSet();
     if (kCmdLine.m_matchReplay.IsSet() && !CReplayManager::GetInstance().IsPlaying())
     {
         Sdk::CLog::Printf(pLog, "Match replay refused: %s cannot be played back",
@@ -381,6 +391,7 @@ bool CMatchTestRun::Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine)
         m_uiNextMonster = CMatchScript::PlaceMonsters(kMatch, m_vkMonsters, 0, 0, pLog);
         m_uiEndTurn = kScript.m_uiEndTurn;
         m_uiMatches = kScript.m_uiMatches;
+        m_bEndsAfterMatches = m_bEndsAfterMatches || kScript.m_uiQuitTurn != 0 || kScript.m_bMatchesGiven;
         m_vuiScreenshotTurns = std::move(kScript.m_vuiScreenshotTurns);
         m_uiNextScreenshot = 0;
         m_vkPings = std::move(kScript.m_vkPings);

@@ -20,11 +20,12 @@ class CNetCommandManager;
 //   <turn> <player> stop
 //   <turn> <player> order <type> [<word>...]   (up to five words; "f:1.5" a float word)
 //   <turn> level <word>...                      (a level command run at the end of that step)
-//   <turn> quit
-//   <turn> quit          (the run ends in the step of that turn)
+//   <turn> quit          (the run ends in the step of that turn, or once
+//                         the match is over when it ends before)
 //   <turn> end           (the match ends in the step of that turn)
 //   matches <count>      (the level is played that many times, from the
-//                         menus after each match's end, 1 to 10)
+//                         menus after each match's end, 1 to 10; then
+//                         the run ends)
 //   <turn> screenshot                          (a PNG picture of the last frame drawn)
 //   <turn> <player> ping <x> <y> <kind>        (sent by that player's process; any floats)
 //   <turn> <player> input <frame> <event> <numbers>
@@ -123,6 +124,8 @@ struct CMatchScript
     // 0 when the script never ends a match.
     std::uint32_t m_uiEndTurn = 0;
     std::uint32_t m_uiMatches = 1;
+    // Whether a "matches" line was given.
+    bool m_bMatchesGiven = false;
 };
 
 // What the test options of the command line add to a match of a level given
@@ -143,24 +146,6 @@ public:
     // players from it, and plays it back: the live turns execute nothing.
     // False when the replay cannot be read.
     static bool PrepareReplay(CGame& kGame, const CCmdLine& kCmdLine, CNetCommandManager& kNet);
-    // The replay the manager read plays back in the match being loaded: the
-    // generator seeded, the players and the game settings set from it, the
-    // live turns execute nothing. Both the command line's playback and the
-    // menus' use it.
-    static void StartPlayback(CGame& kGame, CNetCommandManager& kNet, const std::string& strName);
-    // The playback is over: the game's settings are its own again (those of
-    // the replay would make the next match another one on some machines).
-    static void EndPlayback(CGame& kGame);
-    // The replays screen's launch: reads the replay of the folder, hosts a
-    // local session as its first player with the others as the lobby's
-    // players, and sends the order to load the match, whose load then plays
-    // it back alone. False, nothing started, when it cannot be read or hosted.
-    static bool LaunchReplay(CGame& kGame, CNetCommandManager& kNet, const std::string& strName);
-    // A networked match, recorded when recording is enabled: the header
-    // takes the level, the seed, the settings and the lobby's players; a
-    // replay launched from the menus starts playing back instead.
-    static void CaptureNetworkMatch(CGame& kGame, CNetCommandManager& kNet);
-
     // The lobby players of a level given at start: the local player (player
     // 0: a Wizard of team 1 unless the script's players say otherwise) and
     // the script's test players, each with the default inventory.
@@ -169,7 +154,10 @@ public:
     // one, or when it is refused (the attach then reports it).
     static NetPlayerMap MakeDirectLaunchPlayers(const CCmdLine& kCmdLine);
 
-    // False when an option's file cannot be read or written.
+    // Whether the command line makes its matches test matches: a level
+    // given at start, or any of the test options.
+    static bool IsAsked(const CGame& kGame, const CCmdLine& kCmdLine);
+
     // False when an option's file cannot be read or written. The files of
     // the options are opened for the first match and written on through the
     // later ones.
@@ -180,6 +168,10 @@ public:
     void NoteMatchEnded();
     bool HasEndedAMatch() const { return m_uiMatchesEnded > 0; }
     bool WantsAnotherMatch() const { return m_uiMatchesEnded < m_uiMatches; }
+    // Whether the run ends once its matches are over: a level given at
+    // start, a replay played back, a script that quits or counts its
+    // matches. Any other match brings the player back to the menus.
+    bool EndsAfterItsMatches() const { return m_bEndsAfterMatches; }
 
 private:
     void OnStep(CActorMatch& kMatch);
@@ -210,6 +202,7 @@ private:
     std::uint32_t m_uiEndTurn = 0;
     std::uint32_t m_uiMatches = 1;
     std::uint32_t m_uiMatchesEnded = 0;
+    bool m_bEndsAfterMatches = false;
     bool m_bPlaying = false;
     std::vector<std::uint32_t> m_vuiScreenshotTurns;
     std::vector<CMatchScript::CPing> m_vkPings;
@@ -229,8 +222,4 @@ private:
     // line as it comes, whichever of the two goes first.
     std::shared_ptr<std::ofstream> m_pTurnLog;
 };
-
-// The CRC-32 register over the level's ".xmd" file, not complemented at the
-// end, as the match network compares it; 0 when it cannot be read.
-std::uint32_t ComputeLevelChecksum(CGame& kGame, const std::string& strLevel);
 } // namespace Thalk

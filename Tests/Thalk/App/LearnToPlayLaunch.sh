@@ -11,7 +11,8 @@
 # wins the match's one round: the match ends as won, the tutorial is
 # reported done and the menus come back on the learn-to-play screen
 # (screenshots of the screen, of the question, of each step and of the
-# return).
+# return). The program is started as a player starts it: after the match
+# it stays in its menus until its Alt+F4, which ends it with 0.
 # Usage: LearnToPlayLaunch.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels> <Facilitator>
 source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
@@ -19,15 +20,14 @@ TOOL="$4"
 FACILITATOR="$5"
 with_scripted_game_center "$SERVER" table
 with_facilitator "$FACILITATOR"
-: > "$WORK/match.txt"
 home_keys alice > "$WORK/alice.events"
 mkdir -p "$WORK/alice"
 : > "$WORK/alice.feed"
 # A game port of its own, away from the default one other tests may hold.
 sed -i "0,/<Port>2132<\/Port>/s||<Port>2172</Port>|" Data/Config.xml
 XDG_DOCUMENTS_DIR="$WORK/alice/Documents" SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/alice.events" \
-    SKARVEL_DIRECTINPUT_FEED="$WORK/alice.feed" SDL_VIDEODRIVER=offscreen "$PROGRAM" -match_script "$WORK/match.txt" \
-    -match_checksums "$WORK/alice/checksums" -match_stay_in_menus > "$WORK/alice/out" 2> "$WORK/alice/err" &
+    SKARVEL_DIRECTINPUT_FEED="$WORK/alice.feed" SDL_VIDEODRIVER=offscreen "$PROGRAM" > "$WORK/alice/out" \
+    2> "$WORK/alice/err" &
 ALICE=$!
 feed() { feed_file "$WORK/alice.feed" "$1"; }
 shots() { ls "$WORK/alice/Documents/Skarvel"/*.png 2> /dev/null; }
@@ -75,6 +75,7 @@ while in_time && [ "$(grep -c "Start menus: screen LEARNTOPLAY after" "$(player_
     sleep 0.05
 done
 shoot back
+grep -q "Init CStateGameQuit" "$(player_log alice)" && fail "the program left its menus by itself after the tutorial"
 feed "$(quit_at 1)"
 until_ended "$ALICE" || fail "the program did not end after its Alt+F4"
 wait "$ALICE" || fail "the program ended with $?"

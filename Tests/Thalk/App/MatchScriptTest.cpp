@@ -32,7 +32,8 @@ TEST(MatchScript, ReadsOrdersAndTheQuitTurn)
     EXPECT_EQ(kScript.m_uiQuitTurn, 290u);
 }
 
-// A script may end each match at a turn and play the level several times.
+// A script may end each match at a turn and play the level several times;
+// only a script that counts its matches ends the run after them.
 TEST(MatchScript, ReadsTheMatchEndAndTheNumberOfMatches)
 {
     CMatchScript kScript;
@@ -40,14 +41,17 @@ TEST(MatchScript, ReadsTheMatchEndAndTheNumberOfMatches)
     ASSERT_TRUE(kScript.Parse("2 0 stop\n", strError)) << strError;
     EXPECT_EQ(kScript.m_uiEndTurn, 0u);
     EXPECT_EQ(kScript.m_uiMatches, 1u);
+    EXPECT_FALSE(kScript.m_bMatchesGiven);
     ASSERT_TRUE(kScript.Parse("matches 10\n120 end\n", strError)) << strError;
     EXPECT_EQ(kScript.m_uiEndTurn, 120u);
     EXPECT_EQ(kScript.m_uiMatches, 10u);
+    EXPECT_TRUE(kScript.m_bMatchesGiven);
     EXPECT_EQ(kScript.m_uiQuitTurn, 0u);
     EXPECT_TRUE(kScript.m_vkOrders.empty());
     ASSERT_TRUE(kScript.Parse("3 0 stop\n", strError)) << strError;
     EXPECT_EQ(kScript.m_uiEndTurn, 0u) << "a new parse starts over";
     EXPECT_EQ(kScript.m_uiMatches, 1u);
+    EXPECT_FALSE(kScript.m_bMatchesGiven);
 }
 
 TEST(MatchScript, AnOrderLineGivesItsTypeAndWordsAsAPeerCould)

@@ -6,7 +6,8 @@
 # "PlayOnline" off in its own start script). Alice creates a game on the
 # first map and hosts it; the others join it, one after the other.
 # Each program plays the match script $WORK/match.txt, which the test
-# writes before it starts them.
+# writes before it starts them; after the match each stays in its menus, as
+# a player's program does, until it is told to quit.
 
 # network_game <ScriptedGameCenter> <Facilitator> <GuiRegionPixels>
 # <online|lan> <joining player...>: the server and the facilitator up to the
@@ -88,7 +89,7 @@ start_player()
     (cd "$WORK/$1" && XDG_DOCUMENTS_DIR="$WORK/$1/Documents" SKARVEL_DIRECTINPUT=script \
         SKARVEL_DIRECTINPUT_SCRIPT="$WORK/$1.events" SKARVEL_DIRECTINPUT_FEED="$WORK/$1.feed" \
         SDL_VIDEODRIVER=offscreen exec "$PROGRAM" -match_script "$WORK/match.txt" \
-        -match_checksums "$WORK/$1/checksums" -match_stay_in_menus > "$WORK/$1/out" 2> "$WORK/$1/err") &
+        -match_checksums "$WORK/$1/checksums" > "$WORK/$1/out" 2> "$WORK/$1/err") &
     PID[$1]=$!
 }
 screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$(player_log "$1")" | sed 's/Start menus: screen //'; }

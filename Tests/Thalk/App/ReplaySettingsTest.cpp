@@ -6,6 +6,7 @@
 #include "GameTestSupport.h"
 
 #include "Thalk/App/CmdLine.h"
+#include "Thalk/App/MatchReplays.h"
 #include "Thalk/App/MatchTestRun.h"
 #include "Thalk/DataInfo/LevelInfo.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
@@ -94,7 +95,7 @@ TEST_P(ReplaySettings, APlaybackOnALevelGivenAtStartTakesTheRecordedMatchsSettin
         ~CEndPlayback()
         {
             CReplayManager::GetInstance().Reset();
-            Thalk::CMatchTestRun::EndPlayback(m_kGame);
+            Thalk::CMatchReplays::EndPlayback(m_kGame);
         }
     } kEndAfter{game};
     ASSERT_TRUE(Thalk::CMatchTestRun::PrepareReplay(game, *game.GetGameCmdLine(), *game.GetScriptedNet()));
@@ -116,7 +117,7 @@ TEST_P(ReplaySettings, APlaybackOnALevelGivenAtStartTakesTheRecordedMatchsSettin
     // Once the playback is over the level's rule and the game's own
     // settings are back.
     kReplays.Reset();
-    Thalk::CMatchTestRun::EndPlayback(game);
+    Thalk::CMatchReplays::EndPlayback(game);
     EXPECT_EQ(pHost->GetRespawnTime(1), 0.0f);
     EXPECT_EQ(kSettings.m_fFirstTeamRespawnTime, kBefore.m_fFirstTeamRespawnTime);
     EXPECT_EQ(kSettings.m_fSecondRespawnTime, kBefore.m_fSecondRespawnTime);

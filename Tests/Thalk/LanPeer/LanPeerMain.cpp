@@ -9,7 +9,9 @@
 //   then sends the order to load. From there the game itself loads the level
 //   from the lobby's players and plays the match in lockstep; the command
 //   line's test options (-match_script, -match_crc_lines, ...) script and
-//   record it, and the game quits through its menus after the match.
+//   record it. Once the menus come back after the match the player quits
+//   (as Alt+F4 would), unless the options hold -match_stay_in_menus: then
+//   the peer stays until it is told to quit.
 //
 // lan-peer host|client <port> <port count> <players> <name> <hero class>
 //     pulsed|classic <documents folder> [game options...]
@@ -143,6 +145,7 @@ private:
         LOBBY,
         COUNTDOWN,
         STARTED,
+        QUITTING,
     };
 
     static bool InMenus()
@@ -183,6 +186,17 @@ private:
             }
             break;
         case EStep::STARTED:
+            // The menus that come back after the match.
+            m_bMatchSeen = m_bMatchSeen || Thalk::GetActorMatch() != nullptr;
+            if (m_bMatchSeen && InMenus() &&
+                m_kOptions.m_strGameOptions.find("-match_stay_in_menus") == std::string::npos)
+            {
+                m_eStep = EStep::QUITTING;
+                if (Thalk::CGame* pGame = Thalk::GetGame())
+                    pGame->RequestExit();
+            }
+            break;
+        case EStep::QUITTING:
             break;
         }
     }
@@ -303,6 +317,7 @@ private:
     unsigned m_uiCountdownStart = 0;
     bool m_bConnected = false;
     bool m_bHeroChosen = false;
+    bool m_bMatchSeen = false;
 };
 
 class CLanPeerGame final : public Thalk::CGame
