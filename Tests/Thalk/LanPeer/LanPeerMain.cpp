@@ -157,6 +157,17 @@ private:
 
     void Drive()
     {
+        // The match ends with a reset of the network: the manager that
+        // drives the menus that come back is a new one.
+        s_bMatchPlayed = s_bMatchPlayed || Thalk::GetActorMatch() != nullptr;
+        if (s_bMatchPlayed && m_eStep != EStep::QUITTING && InMenus() &&
+            m_kOptions.m_strGameOptions.find("-match_stay_in_menus") == std::string::npos)
+        {
+            m_eStep = EStep::QUITTING;
+            if (Thalk::CGame* pGame = Thalk::GetGame())
+                pGame->RequestExit();
+            return;
+        }
         switch (m_eStep)
         {
         case EStep::MENUS:
@@ -186,15 +197,6 @@ private:
             }
             break;
         case EStep::STARTED:
-            // The menus that come back after the match.
-            m_bMatchSeen = m_bMatchSeen || Thalk::GetActorMatch() != nullptr;
-            if (m_bMatchSeen && InMenus() &&
-                m_kOptions.m_strGameOptions.find("-match_stay_in_menus") == std::string::npos)
-            {
-                m_eStep = EStep::QUITTING;
-                if (Thalk::CGame* pGame = Thalk::GetGame())
-                    pGame->RequestExit();
-            }
             break;
         case EStep::QUITTING:
             break;
@@ -317,8 +319,9 @@ private:
     unsigned m_uiCountdownStart = 0;
     bool m_bConnected = false;
     bool m_bHeroChosen = false;
-    bool m_bMatchSeen = false;
+    static bool s_bMatchPlayed;
 };
+bool CLanPeerNet::s_bMatchPlayed = false;
 
 class CLanPeerGame final : public Thalk::CGame
 {
