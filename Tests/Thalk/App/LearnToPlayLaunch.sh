@@ -11,8 +11,10 @@
 # wins the match's one round: the match ends as won, the tutorial is
 # reported done and the menus come back on the learn-to-play screen
 # (screenshots of the screen, of the question, of each step and of the
-# return). The program is started as a player starts it: after the match
-# it stays in its menus until its Alt+F4, which ends it with 0.
+# return). The tutorial's replay is then watched from the replays screen,
+# which comes back after it. The program is started as a player starts it:
+# after each match it stays in its menus until its Alt+F4, which ends it
+# with 0.
 # Usage: LearnToPlayLaunch.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels> <Facilitator>
 source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
@@ -45,7 +47,7 @@ $(shot_keys "${3:-2}")"
 }
 share() { region_share "$TOOL" "$WORK/$1.png" "$2"; }
 screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$(player_log alice)" | sed 's/Start menus: screen //'; }
-requests() { sed -n 's/^request //p' "$WORK/server.out" | tr '\n' ' '; }
+requests() { sed -n 's/^request //p' "${REQUESTS:-$WORK/server.out}" | tr '\n' ' '; }
 
 until_in_log alice "screen HOME after LOGIN" || fail "Alice did not reach home: $(screens)"
 # The Learn tab, its help answered (DIK 0x1C Return).
@@ -75,7 +77,35 @@ while in_time && [ "$(grep -c "Start menus: screen LEARNTOPLAY after" "$(player_
     sleep 0.05
 done
 shoot back
+# What the tutorial asked of the server and the facilitator, once its end is
+# told (the replay's own session and its end, later, are another match's).
+while in_time && ! grep -qx "request RequestTutoDone" "$WORK/server.out"; do
+    sleep 0.05
+done
+cp "$WORK/server.out" "$WORK/tutorial-requests"
+grep -q "^session " "$WORK/facilitator.out" && fail "the tutorial's host registered with the facilitator"
 grep -q "Init CStateGameQuit" "$(player_log alice)" && fail "the program left its menus by itself after the tutorial"
+# The tutorial was recorded: the Replays tab lists it (its help answered);
+# its row taken, Watch plays it back, and the menus come back on the
+# replays screen once the playback has ended.
+feed "$(await 1)
+$(click 1 670 29)"
+until_in_log alice "screen REPLAY after LEARNTOPLAY" || fail "the Replays tab did not open its screen: $(screens)"
+shoot replays-open "" 20
+if grep -q "Start menus: box TITLE_HELP_REPLAY" "$(player_log alice)"; then
+    feed "$(await 1)
+$(key 1 0x1C)"
+fi
+shoot replays "$(await 10)
+$(click 10 400 177)" 20
+feed "$(click 1 614 565)"
+while in_time && [ "$(grep -c "Start menus: screen REPLAY after" "$(player_log alice)")" -lt 2 ]; do
+    sleep 0.05
+done
+[ "$(grep -c "Start menus: screen REPLAY after" "$(player_log alice)")" -ge 2 ] ||
+    fail "the menus did not come back on the replays screen: $(screens)"
+shoot replays-again
+grep -q "Init CStateGameQuit" "$(player_log alice)" && fail "the program left its menus by itself after the replay"
 feed "$(quit_at 1)"
 until_ended "$ALICE" || fail "the program did not end after its Alt+F4"
 wait "$ALICE" || fail "the program ended with $?"
@@ -88,9 +118,9 @@ done
 grep -q "OnMatchEnd : kind 1 at [0-9.]*, scores 1 - 0 after 1 rounds" "$LOG" || fail "the tutorial's match did not end as won"
 # A one-player game waits for no peer: nothing was registered, and no
 # network error came.
-grep -q "^session " "$WORK/facilitator.out" && fail "the tutorial's host registered with the facilitator"
 grep -q "CNetError" "$LOG" && fail "a network error reached the tutorial: $(grep -m1 "CNetError" "$LOG")"
-count() { sed -n 's/^request //p' "$WORK/server.out" | grep -cx "$1"; }
+REQUESTS="$WORK/tutorial-requests"
+count() { sed -n 's/^request //p' "${REQUESTS:-$WORK/server.out}" | grep -cx "$1"; }
 [ "$(count CreateGameRequest)" -eq 1 ] && [ "$(count UpdateGameStatusRequest)" -eq 2 ] ||
     fail "the tutorial's game was not created, started and finished: $(requests)"
 [ "$(count RequestTutoDone)" -eq 1 ] || fail "the won tutorial was not reported done: $(requests)"
@@ -103,4 +133,11 @@ grep -qx "LOAD after LEARNTOPLAY" <(screens) || fail "the tutorial did not load 
 screens | grep -q "ENDSTAT" && fail "the tutorial's end showed statistics: $(screens)"
 [ "$(screens | grep -c "^LEARNTOPLAY after")" -ge 2 ] || fail "the menus did not come back to learn to play: $(screens)"
 [ "$(share back 530,620,170,20:232,216,176)" -ge 3 ] || fail "the learn-to-play screen is not shown after the tutorial"
+grep -q "Replay [0-9_]* plays back: 1 players" "$LOG" || fail "the tutorial's replay did not play back"
+[ "$(grep -c "OnMatchEnd : kind 1 at [0-9.]*, scores 1 - 0 after 1 rounds" "$LOG")" -eq 2 ] ||
+    fail "the tutorial's replay did not play the tutorial to its won end"
+# Its row (the name's text) on the replays screen before and after the playback.
+for shot in replays replays-again; do
+    [ "$(share $shot 252,170,60,16:232,216,176)" -ge 3 ] || fail "the replays screen does not list the tutorial ($shot)"
+done
 echo "learn to play ok"
