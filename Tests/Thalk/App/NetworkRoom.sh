@@ -234,11 +234,14 @@ gains_shown()
         [ "$(share "$1" 262,560,140,24:$TEXT)" -eq 0 ] && [ "$(share "$1" 657,560,140,24:$TEXT)" -eq 0 ]
 }
 
-# quit_players <player...>: Alt+F4 in each program, which must then end with 0.
+# quit_players <player...>: Alt+F4 in each program, still in its menus
+# (none left by itself after its match), which must then end with 0.
 quit_players()
 {
     local player
     for player in "$@"; do
+        kill -0 "${PID[$player]}" 2> /dev/null && ! grep -qF "Init CStateGameQuit" "$WORK/$player/out" ||
+            fail "$player's program left its menus before its Alt+F4"
         feed "$player" "$(quit_at 1)"
     done
     for player in "$@"; do
