@@ -259,7 +259,7 @@ std::string CGameActorsLink::GetDirectLevel() const
 void CGameActorsLink::OnMatchLoading()
 {
     const CCmdLine* pCmdLine = m_game.GetGameCmdLine();
-    if (pCmdLine)
+    if (pCmdLine && CMatchTestRun::IsAsked(m_game, *pCmdLine))
         CMatchTestRun::SeedMatch(m_game, *pCmdLine);
     auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager());
     if (!pNet)
