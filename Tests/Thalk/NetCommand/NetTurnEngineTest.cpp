@@ -433,29 +433,35 @@ TEST(NetTurnEngine, HostPulsedWaitsForEveryPlayersReadySync)
     EXPECT_TRUE(RunUntil(kNet, 3, 400));
 }
 
-// A host lost while the clients wait for its message 22: the client's next
-// ready-sync period ends its match instead of sending to the lost host.
+// A host lost while the clients wait for its message 22, or in classic mode
+// for its first turn: the client's next ready-sync period ends its match
+// instead of waiting on the lost host.
 TEST(NetTurnEngine, AHostLostInTheReadySyncEndsTheMatchAtTheNextPeriod)
 {
-    CTurnLoopback kNet(2, HostPulsed());
-    // The host never answers.
-    kNet.m_fnDrop = [](const CTurnLoopback::CPacket& kPacket) { return kPacket.m_uiFrom == 1; };
-    CTurnLoopback::CPeer& kClient = kNet.Peer(1);
-    for (int i = 0; i < 60; ++i)
-        Thalk::RunLockstepFrame(kClient.m_kEngine, 1, 50, [] {});
-    EXPECT_EQ(kClient.m_iHostLostEnds, 0);
-    kClient.m_bHostLost = true;
-    int iSteps = 0;
-    while (kClient.m_iHostLostEnds == 0 && iSteps < 100)
+    for (const bool bPulsed : {true, false})
     {
-        Thalk::RunLockstepFrame(kClient.m_kEngine, 1, 50, [] {});
-        ++iSteps;
+        const char* szMode = bPulsed ? "host-pulsed" : "classic";
+        CTurnLoopback kNet(2, bPulsed ? HostPulsed() : Classic());
+        // The host never answers.
+        kNet.m_fnDrop = [](const CTurnLoopback::CPacket& kPacket) { return kPacket.m_uiFrom == 1; };
+        CTurnLoopback::CPeer& kClient = kNet.Peer(1);
+        for (int i = 0; i < 60; ++i)
+            Thalk::RunLockstepFrame(kClient.m_kEngine, 1, 50, [] {});
+        EXPECT_EQ(kClient.m_iHostLostEnds, 0) << szMode;
+        kClient.m_bHostLost = true;
+        int iSteps = 0;
+        while (kClient.m_iHostLostEnds == 0 && iSteps < 100)
+        {
+            Thalk::RunLockstepFrame(kClient.m_kEngine, 1, 50, [] {});
+            ++iSteps;
+        }
+        EXPECT_EQ(kClient.m_iHostLostEnds, 1) << szMode;
+        // Within one period of 2500 ms of 50 ms steps.
+        EXPECT_LE(iSteps, 50) << szMode;
+        EXPECT_FALSE(kClient.m_kEngine.IsSyncOn()) << szMode;
+        // No turn of the host's ran: classic mode runs its turn 1 by rule.
+        EXPECT_LE(kClient.m_kEngine.GetCurrentTurn(), bPulsed ? 0u : 1u) << szMode;
     }
-    EXPECT_EQ(kClient.m_iHostLostEnds, 1);
-    // Within one period of 2500 ms of 50 ms steps.
-    EXPECT_LE(iSteps, 50);
-    EXPECT_FALSE(kClient.m_kEngine.IsSyncOn());
-    EXPECT_EQ(kClient.m_kEngine.GetCurrentTurn(), 0u);
 }
 
 class NetTurnEngineSolo : public ::testing::TestWithParam<CSplitCase>
