@@ -560,14 +560,21 @@ struct CHostKill
     bool m_bQuits = false;
     // The match had ended on the host: the client may have played it whole.
     bool m_bAtEnd = false;
+    // The host goes this long after the line (a second of the match's time
+    // is a quarter of one at the test run's pace).
+    int m_iDelayMs = 0;
+    // The host stays in its menus after the match, on its end statistics,
+    // and goes there: its second entry into the menus is the moment.
+    bool m_bHostStays = false;
 };
 
 // While the client loads, while it waits in the ready sync (its first
 // message to the host leaves a while after it entered the match's play), at
 // the first turn, in mid-match, at the round's end and at the match's last
-// step, in both turn modes, killed or quitting. The waves take five rows at
-// a time: the host-pulsed kills, whose clients wait out the minute, come
-// first and together.
+// step, 1 s into the round-over and during the end statistics, in both
+// turn modes, killed or quitting. The waves take seven rows at a time: the
+// host-pulsed kills, whose clients wait out the minute, come first and
+// together.
 const CHostKill HOST_KILLS[] = {
     {"the client told to load", "pulsed", 2, "LANPEER LOADING"},
     {"the host creating its match", "pulsed", 1, "Create match"},
@@ -583,6 +590,9 @@ const CHostKill HOST_KILLS[] = {
     {"the match's last step", "pulsed", 1, " | OnMatchEnd : kind ", false, true},
     // The host's player quits: its clients learn it at once.
     {"the match's last step", "pulsed", 1, " | OnMatchEnd : kind ", true, true},
+    // Back in the menus, where no box shows: the client stays in its own.
+    {"the end statistics", "pulsed", 1, "", false, true, 250, true},
+    {"the end statistics", "pulsed", 1, "", true, true, 250, true},
     // Until its own synchronisation, a client waits on the session's longer
     // time-out.
     {"the client told to load", "classic", 2, "LANPEER LOADING"},
@@ -591,6 +601,12 @@ const CHostKill HOST_KILLS[] = {
     {"the treasure taken", "classic", 1, "Match HUD line: Blue team takes the treasure first!"},
     {"the round's end", "classic", 1, "EndRound : team 1 wins round 1"},
     {"the match's last step", "classic", 1, " | OnMatchEnd : kind ", false, true},
+    // The round-over after the script's one round, which the script's end
+    // follows: the match is not decided, the box shows.
+    {"1 s into the round-over", "classic", 1, "EndRound : team 1 wins round 1", false, false, 250},
+    {"1 s into the round-over", "classic", 1, "EndRound : team 1 wins round 1", true, false, 250},
+    {"the end statistics", "classic", 1, "", false, true, 250, true},
+    {"the end statistics", "classic", 1, "", true, true, 250, true},
     {"the round's end", "classic", 1, "EndRound : team 1 wins round 1", true},
     {"the client told to load", "pulsed", 2, "LANPEER LOADING", true},
     {"the client in the ready sync", "classic", 2, "Enter CStateGameMatchPlay", true},
@@ -628,7 +644,7 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
         std::vector<std::string> vstrArguments =
             PeerArguments(int(2 * i) + iPlayer, iPlayer, vusPorts[i], 1, 2, HOST_KILLS[i].m_szMode);
         // The client stays in its menus after the match until it is told to quit.
-        if (iPlayer == 2)
+        if (iPlayer == 2 || HOST_KILLS[i].m_bHostStays)
             vstrArguments.push_back("-match_stay_in_menus");
         (iPlayer == 1 ? viHosts : viClients)[i] = m_vpPeers.size();
         m_vpPeers.push_back(std::make_unique<CPeerProcess>(vstrArguments));
@@ -643,7 +659,8 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
         const std::string& strOutput = kPeer.Output();
         return strOutput.find("Init CStateGameMenus") != strOutput.rfind("Init CStateGameMenus");
     };
-    std::vector<CClock::time_point> vKilled(MOMENTS), vBoxed(MOMENTS);
+    std::vector<CClock::time_point> vReached(MOMENTS), vKilled(MOMENTS), vBoxed(MOMENTS);
+    std::vector<bool> vbReached(MOMENTS, false);
     std::vector<bool> vbKilled(MOMENTS, false), vbBoxed(MOMENTS, false), vbSynced(MOMENTS, false);
     // Where a peer is: the last of its lines that tell it.
     const auto Where = [](CPeerProcess& kPeer)
@@ -666,8 +683,8 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
                        "; client: " + Where(Client(i)) + ")\n";
         return strText;
     };
-    // Five matches at a time, which a loaded machine still runs at the game's pace.
-    constexpr std::size_t WAVE = 5;
+    // Seven matches at a time, which a loaded machine still runs at the game's pace.
+    constexpr std::size_t WAVE = 7;
     for (std::size_t uiFirst = 0; uiFirst < MOMENTS; uiFirst += WAVE)
     {
         const std::size_t uiEnd = std::min(MOMENTS, uiFirst + WAVE);
@@ -694,7 +711,15 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
                 for (std::size_t i = uiFirst; i < uiEnd; ++i)
                 {
                     const CHostKill& kKill = HOST_KILLS[i];
-                    if (!vbKilled[i] && Shows(kKill.m_iWatched == 1 ? Host(i) : Client(i), kKill.m_szLine))
+                    if (!vbReached[i] &&
+                        (kKill.m_bHostStays ? BackInMenus(Host(i))
+                                            : Shows(kKill.m_iWatched == 1 ? Host(i) : Client(i), kKill.m_szLine)))
+                    {
+                        vReached[i] = CClock::now();
+                        vbReached[i] = true;
+                    }
+                    if (vbReached[i] && !vbKilled[i] &&
+                        CClock::now() - vReached[i] >= std::chrono::milliseconds(kKill.m_iDelayMs))
                     {
                         if (kKill.m_bQuits)
                             Host(i).Terminate();
