@@ -13,15 +13,41 @@
 # (he plays in the game center's game: its state ends the match, with no
 # box of the match's own) and his menus come back on its statistics, his
 # replay kept.
-# Usage: KilledPeer.sh <program> <project root> <ScriptedGameCenter> <Facilitator> <GuiRegionPixels> client|host
+# "lanroom": Alice hosts a game on the local network and Bob joins it; both
+# are ready, and in the countdown of the launch Alice quits (Alt+F4). Bob is
+# told at once: his room and its countdown close, the host-lost box shows
+# over his menus, no match loads, and he quits cleanly.
+# Usage: KilledPeer.sh <program> <project root> <ScriptedGameCenter> <Facilitator> <GuiRegionPixels> client|host|lanroom
 source "$(dirname "$0")/ProgramRun.sh"
 source "$(dirname "$0")/NetworkRoom.sh"
 MODE="$6"
 case "$MODE" in
 client) network_game "$3" "$4" "$5" online bob carol ;;
 host) network_game "$3" "$4" "$5" online bob ;;
+lanroom) network_game "$3" "$4" "$5" lan bob ;;
 *) fail "no such mode: $MODE" ;;
 esac
+if [ "$MODE" = lanroom ]; then
+    host_game
+    join_game
+    until_bob_sees_everybody
+    ready_and_launch bob
+    until_in_log bob "Start menus: the game starts in" || fail "Bob's countdown did not start"
+    feed alice "$(quit_at 1)"
+    until_ended "${PID[alice]}" || fail "Alice's program did not end after her Alt+F4"
+    wait "${PID[alice]}" || fail "Alice's program ended with $?"
+    unset "PID[alice]"
+    START=$SECONDS
+    until_in_log bob "Start menus: box TITLE_HOSTLOST" || fail "Bob's room showed no host-lost box: $(screens bob)"
+    echo "Bob told $((SECONDS - START)) s after Alice quit"
+    shoot bob
+    cp "$(last_shot bob)" "$WORK/bob-hostlost.png"
+    screens bob | tail -n 1 | grep -qv "^TEAM" || fail "Bob's room stayed open: $(screens bob)"
+    grep -q "Init CStateGameMatchLoad" "$WORK/bob/out" && fail "Bob's program loaded a match without its host"
+    quit_players bob
+    echo "lanroom: the host's quit in the countdown closed the joined room with its box"
+    exit 0
+fi
 # A silent peer is lost after a minute when the host pulses the turns (the
 # game's own mode, which the lost host's case plays), after ten seconds with
 # the classic lockstep turns, which keep the three programs' run short.

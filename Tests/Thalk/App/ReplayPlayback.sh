@@ -4,7 +4,8 @@
 # folder: both write the same per-step checksums, the same state checksum
 # lines at the same steps, the same round end and scores and the same match
 # statistics; the playback leaves its own statistics file as it was. A
-# replay cut short and a name that climbs out of the folder are refused.
+# replay cut short, a name without its file and a name that climbs out of
+# the folder are refused.
 # Usage: ReplayPlayback.sh <program> <project root>
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
@@ -32,7 +33,9 @@ cat "$WORK/record/Documents/Skarvel/"NetSkarvel*.log | grep -qF "Replay $NAME wr
 PLAYBACK_REPLAYS="$WORK/playback/Documents/Skarvel/Replay"
 mkdir -p "$PLAYBACK_REPLAYS"
 cp "$REPLAYS/$NAME.skv" "$PLAYBACK_REPLAYS/"
-head -c 60 "$REPLAYS/$NAME.skv" > "$PLAYBACK_REPLAYS/cut.skv"
+# The cut replay in the user folder of the run that plays it.
+mkdir -p "$WORK/cut/Documents/Skarvel/Replay"
+head -c 60 "$REPLAYS/$NAME.skv" > "$WORK/cut/Documents/Skarvel/Replay/cut.skv"
 run playback Tests/Thalk/App/Data/ReplayPlayback.txt -match_replay "$NAME" || fail "the playback run failed"
 # The recording's orders, the two spell purchases of ReplayRecord.txt among them.
 grep -qF "Replay $NAME plays back: 4 players, 7 orders" "$WORK/playback/out" || fail "the playback did not start"
@@ -67,6 +70,9 @@ run cut Tests/Thalk/App/Data/ReplayPlayback.txt -match_replay cut
 cp "$WORK/cut/err" "$WORK/err"
 [ -z "$(ls "$WORK/cut" | grep checksums)" ] || [ ! -s "$WORK/cut/checksums.txt" ] || fail "a cut replay played"
 grep -qF 'the replay "cut" cannot be played back (truncated)' "$WORK/cut/err" || fail "the cut replay was not refused"
+# A replay whose file is not there is told missing.
+run gone Tests/Thalk/App/Data/ReplayPlayback.txt -match_replay gone
+grep -qF 'the replay "gone" cannot be played back (missing)' "$WORK/gone/err" || fail "the missing replay was not told"
 run climb Tests/Thalk/App/Data/ReplayPlayback.txt -match_replay "../Replay/$NAME"
 grep -qF 'cannot be played back (refused: a replay name is 1 to 64 letters, digits, "_" and "-")' "$WORK/climb/err" ||
     fail "a climbing replay name was not refused for its name"

@@ -12,6 +12,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -379,6 +380,43 @@ TEST_F(WaitingRoom, TheLaunchStartsTheCountdownOnlyForTheHeldGame)
     m_pState->LaunchGame(CEGUI::EventArgs());
     EXPECT_TRUE(m_menuHost.m_vRequests.empty());
     EXPECT_EQ(m_room.m_iCountdownSends, 2);
+}
+
+// A joined room of the local network whose host is lost, before or during
+// its countdown: the room goes, the box says why, and the countdown stops;
+// the host's own room stays (its session is its own).
+TEST_F(WaitingRoom, ALostHostOfALocalNetworkRoomClosesItWithTheBox)
+{
+    for (const bool bCountdown : {false, true})
+    {
+        const std::string strCase = bCountdown ? "in the countdown" : "in the room";
+        StartInGame(4);
+        m_menuHost.m_iMode = 0;
+        m_room.m_bNetReset = false;
+        m_room.AddPlayer(1, "host", 1);
+        m_room.AddPlayer(2, "alice", 2);
+        ASSERT_TRUE(m_pState->OpenJoinedWaitingRoom());
+        if (bCountdown)
+        {
+            Thalk::CStateMsgGuiStartGameCountdown kStart;
+            Deliver(kStart);
+            ASSERT_GT(m_pState->GetCountdown(), 0) << strCase;
+        }
+        m_menuHost.m_vRequests.clear();
+        Thalk::CNetEventHostDisconnected kLost;
+        kLost.m_uiHostId = 1;
+        Deliver(kLost);
+        EXPECT_EQ(OkBox(), "TITLE_HOSTLOST | TEXT_HOSTLOST") << strCase;
+        EXPECT_NE(m_pState->GetCurrentScreen(), CStateGuiStart::TEAM) << strCase;
+        EXPECT_EQ(m_pState->GetCountdown(), 0) << strCase;
+        EXPECT_TRUE(m_room.m_bNetReset) << strCase;
+        // No game center to tell on the local network.
+        const std::vector<std::string> vstrTypes = m_menuHost.Types();
+        EXPECT_EQ(std::count(vstrTypes.begin(), vstrTypes.end(), "GameCancelParticipationRequest"), 0) << strCase;
+        m_pGui->PopAllStates();
+        m_game.PhysicStep(50);
+        m_pState = nullptr;
+    }
 }
 
 enum class EEnd

@@ -547,7 +547,7 @@ TEST_F(LanProcesses, AKilledHostEndsTheMatchOfEveryClientWhichQuitsCleanly)
         EXPECT_NE(strLog.find("The host left: the match ends"), std::string::npos) << i;
     }
 }
-// The host killed at a chosen moment of a two-player match: the moment is a
+// The host lost at a chosen moment of a two-player match: the moment is a
 // line of the host's or the client's output, in the match's turn mode.
 struct CHostKill
 {
@@ -556,11 +556,25 @@ struct CHostKill
     // 1 the host, 2 the client: a part of one of its output lines.
     int m_iWatched;
     const char* m_szLine;
+    // The host quits as the player's Alt+F4 asks (SIGTERM), rather than dying.
+    bool m_bQuits = false;
+    // The match had ended on the host: the client may have played it whole.
+    bool m_bAtEnd = false;
+    // The host goes this long after the line (a second of the match's time
+    // is a quarter of one at the test run's pace).
+    int m_iDelayMs = 0;
+    // The host stays in its menus after the match, on its end statistics,
+    // and goes there: its second entry into the menus is the moment.
+    bool m_bHostStays = false;
 };
 
 // While the client loads, while it waits in the ready sync (its first
 // message to the host leaves a while after it entered the match's play), at
-// the first turn, in mid-match and at the round's end.
+// the first turn, in mid-match, at the round's end and at the match's last
+// step, 1 s into the round-over and during the end statistics, in both
+// turn modes, killed or quitting. The waves take seven rows at a time: the
+// host-pulsed kills, whose clients wait out the minute, come first and
+// together.
 const CHostKill HOST_KILLS[] = {
     {"the client told to load", "pulsed", 2, "LANPEER LOADING"},
     {"the host creating its match", "pulsed", 1, "Create match"},
@@ -568,14 +582,40 @@ const CHostKill HOST_KILLS[] = {
     {"the host placing the mechanisms", "pulsed", 1, "Loading progress 1.0 MecaInitialisation"},
     {"the host in the ready sync", "pulsed", 1, "Enter CStateGameMatchPlay"},
     {"the client in the ready sync", "pulsed", 2, "Enter CStateGameMatchPlay"},
-    // The client's own synchronisation: until it, the client still waits on
-    // the lobby's longer time-out.
-    {"the first turn", "classic", 2, "LANPEER SYNC"},
-    {"the treasure taken", "classic", 1, "Match HUD line: Blue team takes the treasure first!"},
     // The treasure out's message, one of five texts drawn in step.
     {"the treasure out", "pulsed", 1, "Match message : "},
+    {"the round's end", "pulsed", 1, "EndRound : team 1 wins round 1"},
+    // The match's last step, where the host ends it: a client whose match has
+    // ended too still waits in the lockstep for the turn that unloads it.
+    {"the match's last step", "pulsed", 1, " | OnMatchEnd : kind ", false, true},
+    // The host's player quits: its clients learn it at once.
+    {"the match's last step", "pulsed", 1, " | OnMatchEnd : kind ", true, true},
+    // Back in the menus, where no box shows: the client stays in its own.
+    {"the end statistics", "pulsed", 1, "", false, true, 250, true},
+    {"the end statistics", "pulsed", 1, "", true, true, 250, true},
+    // Until its own synchronisation, a client waits on the session's longer
+    // time-out.
+    {"the client told to load", "classic", 2, "LANPEER LOADING"},
+    {"the client in the ready sync", "classic", 2, "Enter CStateGameMatchPlay"},
+    {"the first turn", "classic", 2, "LANPEER SYNC"},
+    {"the treasure taken", "classic", 1, "Match HUD line: Blue team takes the treasure first!"},
     {"the round's end", "classic", 1, "EndRound : team 1 wins round 1"},
+    {"the match's last step", "classic", 1, " | OnMatchEnd : kind ", false, true},
+    // The round-over after the script's one round, which the script's end
+    // follows: the match is not decided, the box shows.
+    {"1 s into the round-over", "classic", 1, "EndRound : team 1 wins round 1", false, false, 250},
+    {"1 s into the round-over", "classic", 1, "EndRound : team 1 wins round 1", true, false, 250},
+    {"the end statistics", "classic", 1, "", false, true, 250, true},
+    {"the end statistics", "classic", 1, "", true, true, 250, true},
+    {"the round's end", "classic", 1, "EndRound : team 1 wins round 1", true},
+    {"the client told to load", "pulsed", 2, "LANPEER LOADING", true},
+    {"the client in the ready sync", "classic", 2, "Enter CStateGameMatchPlay", true},
 };
+
+std::string MomentName(const CHostKill& kKill)
+{
+    return std::string(kKill.m_szMoment) + " (" + kKill.m_szMode + (kKill.m_bQuits ? ", the host quits)" : ")");
+}
 
 // Every moment plays a match of its own, all at once: each client shows the
 // host-lost box within the time-out of its mode and 5 s, its match ends and
@@ -585,28 +625,32 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
     using CClock = std::chrono::steady_clock;
     constexpr std::size_t MOMENTS = std::size(HOST_KILLS);
     const std::string BOX = "OkDialBox TITLE_HOSTDISCONNECTED_ERROR / HOSTDISCONNECTED_ERROR";
-    // Each match's own port, none another match's.
+    // Each match's own port, none another match's, taken when its host
+    // starts: a port chosen earlier may have become a running client's own
+    // (a client asks the LAN from a port the system gives), and the host of
+    // that match would not be found.
     std::vector<std::uint16_t> vusPorts;
-    while (vusPorts.size() < MOMENTS)
+    std::vector<std::size_t> viHosts(MOMENTS), viClients(MOMENTS);
+    std::size_t uiStarted = 0;
+    const auto StartPeer = [&](std::size_t i, int iPlayer)
     {
-        const std::uint16_t usPort = ::Test::FreeUdpPort();
-        if (std::find(vusPorts.begin(), vusPorts.end(), usPort) == vusPorts.end())
-            vusPorts.push_back(usPort);
-    }
-    const auto StartMatch = [&](std::size_t i)
-    {
-        for (int iPlayer = 1; iPlayer <= 2; ++iPlayer)
+        if (iPlayer == 1)
         {
-            std::vector<std::string> vstrArguments =
-                PeerArguments(int(2 * i) + iPlayer, iPlayer, vusPorts[i], 1, 2, HOST_KILLS[i].m_szMode);
-            // The client stays in its menus after the match until it is told to quit.
-            if (iPlayer == 2)
-                vstrArguments.push_back("-match_stay_in_menus");
-            m_vpPeers.push_back(std::make_unique<CPeerProcess>(vstrArguments));
+            std::uint16_t usPort = ::Test::FreeUdpPort();
+            while (std::find(vusPorts.begin(), vusPorts.end(), usPort) != vusPorts.end())
+                usPort = ::Test::FreeUdpPort();
+            vusPorts.push_back(usPort);
         }
+        std::vector<std::string> vstrArguments =
+            PeerArguments(int(2 * i) + iPlayer, iPlayer, vusPorts[i], 1, 2, HOST_KILLS[i].m_szMode);
+        // The client stays in its menus after the match until it is told to quit.
+        if (iPlayer == 2 || HOST_KILLS[i].m_bHostStays)
+            vstrArguments.push_back("-match_stay_in_menus");
+        (iPlayer == 1 ? viHosts : viClients)[i] = m_vpPeers.size();
+        m_vpPeers.push_back(std::make_unique<CPeerProcess>(vstrArguments));
     };
-    const auto Host = [this](std::size_t i) -> CPeerProcess& { return *m_vpPeers[2 * i]; };
-    const auto Client = [this](std::size_t i) -> CPeerProcess& { return *m_vpPeers[2 * i + 1]; };
+    const auto Host = [&](std::size_t i) -> CPeerProcess& { return *m_vpPeers[viHosts[i]]; };
+    const auto Client = [&](std::size_t i) -> CPeerProcess& { return *m_vpPeers[viClients[i]]; };
     const auto Shows = [](CPeerProcess& kPeer, const std::string& strText)
     { return kPeer.Output().find(strText) != std::string::npos; };
     // The menus entered at start and again after the match.
@@ -615,8 +659,9 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
         const std::string& strOutput = kPeer.Output();
         return strOutput.find("Init CStateGameMenus") != strOutput.rfind("Init CStateGameMenus");
     };
-    std::vector<CClock::time_point> vKilled(MOMENTS), vBoxed(MOMENTS);
-    std::vector<bool> vbKilled(MOMENTS, false), vbBoxed(MOMENTS, false);
+    std::vector<CClock::time_point> vReached(MOMENTS), vKilled(MOMENTS), vBoxed(MOMENTS);
+    std::vector<bool> vbReached(MOMENTS, false);
+    std::vector<bool> vbKilled(MOMENTS, false), vbBoxed(MOMENTS, false), vbSynced(MOMENTS, false);
     // Where a peer is: the last of its lines that tell it.
     const auto Where = [](CPeerProcess& kPeer)
     {
@@ -631,20 +676,33 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
     const auto Moments = [&]
     {
         std::string strText;
-        for (std::size_t i = 0; i < m_vpPeers.size() / 2; ++i)
-            strText += std::string(HOST_KILLS[i].m_szMoment) + (vbKilled[i] ? ": killed" : ": not reached") +
+        for (std::size_t i = 0; i < uiStarted; ++i)
+            strText += MomentName(HOST_KILLS[i]) + (vbKilled[i] ? ": lost" : ": not reached") +
                        (vbBoxed[i] ? ", the box shown" : ", no box") +
                        (BackInMenus(Client(i)) ? ", back in the menus" : "") + " (host: " + Where(Host(i)) +
                        "; client: " + Where(Client(i)) + ")\n";
         return strText;
     };
-    // Five matches at a time, which a loaded machine still runs at the game's pace.
-    constexpr std::size_t WAVE = 5;
+    // Seven matches at a time, which a loaded machine still runs at the game's pace.
+    constexpr std::size_t WAVE = 7;
     for (std::size_t uiFirst = 0; uiFirst < MOMENTS; uiFirst += WAVE)
     {
         const std::size_t uiEnd = std::min(MOMENTS, uiFirst + WAVE);
+        // Every host of the wave holds its port before a client asks the LAN.
         for (std::size_t i = uiFirst; i < uiEnd; ++i)
-            StartMatch(i);
+            StartPeer(i, 1);
+        ASSERT_TRUE(Pump(
+            [&]
+            {
+                for (std::size_t i = uiFirst; i < uiEnd; ++i)
+                    if (Host(i).Output().find("LANPEER HOSTING ") == std::string::npos)
+                        return false;
+                return true;
+            }))
+            << Outputs();
+        for (std::size_t i = uiFirst; i < uiEnd; ++i)
+            StartPeer(i, 2);
+        uiStarted = uiEnd;
         // The pulsed matches' host is lost a minute after its last message.
         const bool bDone = Pump(
             [&]
@@ -653,13 +711,30 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
                 for (std::size_t i = uiFirst; i < uiEnd; ++i)
                 {
                     const CHostKill& kKill = HOST_KILLS[i];
-                    if (!vbKilled[i] && Shows(kKill.m_iWatched == 1 ? Host(i) : Client(i), kKill.m_szLine))
+                    if (!vbReached[i] &&
+                        (kKill.m_bHostStays ? BackInMenus(Host(i))
+                                            : Shows(kKill.m_iWatched == 1 ? Host(i) : Client(i), kKill.m_szLine)))
                     {
-                        Host(i).Kill();
+                        vReached[i] = CClock::now();
+                        vbReached[i] = true;
+                    }
+                    if (vbReached[i] && !vbKilled[i] &&
+                        CClock::now() - vReached[i] >= std::chrono::milliseconds(kKill.m_iDelayMs))
+                    {
+                        if (kKill.m_bQuits)
+                            Host(i).Terminate();
+                        else
+                            Host(i).Kill();
                         vKilled[i] = CClock::now();
                         vbKilled[i] = true;
+                        vbSynced[i] = Client(i).Said("LANPEER SYNC");
                     }
-                    if (vbKilled[i] && !vbBoxed[i] && Shows(Client(i), BOX))
+                    // A client whose ended match unloaded before the loss
+                    // was told in its menus, where no box shows.
+                    const bool bTold =
+                        Shows(Client(i), BOX) ||
+                        (kKill.m_bAtEnd && Shows(Client(i), "LANPEER HOSTLOST") && BackInMenus(Client(i)));
+                    if (vbKilled[i] && !vbBoxed[i] && bTold)
                     {
                         vBoxed[i] = CClock::now();
                         vbBoxed[i] = true;
@@ -674,7 +749,7 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
     PumpFor([] { return false; }, 1000);
     for (std::size_t i = 0; i < MOMENTS; ++i)
     {
-        ASSERT_LT(Client(i).ExitCode(), 0) << HOST_KILLS[i].m_szMoment << ": the client left its menus by itself";
+        ASSERT_LT(Client(i).ExitCode(), 0) << MomentName(HOST_KILLS[i]) << ": the client left its menus by itself";
         Client(i).Terminate();
     }
     ASSERT_TRUE(Pump(
@@ -691,21 +766,41 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
         const CHostKill& kKill = HOST_KILLS[i];
         CPeerProcess& kClient = Client(i);
         const std::string& strOutput = kClient.Output();
-        const auto timeout = std::chrono::seconds(std::strcmp(kKill.m_szMode, "pulsed") == 0 ? 60 : 10);
-        EXPECT_LE(vBoxed[i] - vKilled[i], timeout + std::chrono::seconds(5)) << kKill.m_szMoment;
-        EXPECT_EQ(kClient.ExitCode(), 0) << kKill.m_szMoment;
-        EXPECT_TRUE(kClient.Said("LANPEER HOSTLOST")) << kKill.m_szMoment;
-        EXPECT_NE(strOutput.find("The host left: the match ends"), std::string::npos) << kKill.m_szMoment;
-        // The box, then the match's end and its unload.
+        const std::string strMoment = MomentName(kKill);
+        // The match's time-out of its mode from the client's synchronisation
+        // on, the session's own (30 s) before it.
+        const auto timeout = std::chrono::seconds(!vbSynced[i]                                 ? 30
+                                                  : std::strcmp(kKill.m_szMode, "pulsed") == 0 ? 60
+                                                                                               : 10);
+        EXPECT_LE(vBoxed[i] - vKilled[i], timeout + std::chrono::seconds(5)) << strMoment;
+        // A host that quits tells its clients before it goes: no time-out
+        // runs, only the client's load and its next ready-sync check.
+        if (kKill.m_bQuits)
+        {
+            EXPECT_LE(vBoxed[i] - vKilled[i], std::chrono::seconds(15)) << strMoment;
+        }
+        EXPECT_EQ(kClient.ExitCode(), 0) << strMoment;
+        EXPECT_TRUE(kClient.Said("LANPEER HOSTLOST")) << strMoment;
+        // The box, then the match's unload (and its end, unless it had ended).
         const std::size_t uiBox = strOutput.find(BOX);
-        EXPECT_LT(uiBox, strOutput.find(" | OnMatchEnd : kind ", uiBox)) << kKill.m_szMoment;
-        EXPECT_LT(uiBox, strOutput.find("Init CStateGameMatchUnload", uiBox)) << kKill.m_szMoment;
+        if (!kKill.m_bAtEnd || uiBox != std::string::npos)
+        {
+            EXPECT_NE(strOutput.find("The host left: the "), std::string::npos) << strMoment;
+            EXPECT_LT(uiBox, strOutput.find("Init CStateGameMatchUnload", uiBox)) << strMoment;
+        }
+        if (!kKill.m_bAtEnd)
+        {
+            EXPECT_LT(uiBox, strOutput.find(" | OnMatchEnd : kind ", uiBox)) << strMoment;
+        }
         // The match ended well before the script's end.
         const std::string strSums = ReadFile(int(2 * i) + 2, "sum");
-        EXPECT_LT(std::size_t(std::count(strSums.begin(), strSums.end(), '\n')), MATCH_STEPS) << kKill.m_szMoment;
+        if (!kKill.m_bAtEnd)
+        {
+            EXPECT_LT(std::size_t(std::count(strSums.begin(), strSums.end(), '\n')), MATCH_STEPS) << strMoment;
+        }
         // The log is whole: the game's last line reached the file.
         const std::string strLog = ::Test::CTempDir::ReadFile(UserFolder(int(2 * i) + 2) / "Skarvel0000.log");
-        EXPECT_TRUE(strLog.size() > 8 && strLog.compare(strLog.size() - 8, 8, " | Exit\n") == 0) << kKill.m_szMoment;
+        EXPECT_TRUE(strLog.size() > 8 && strLog.compare(strLog.size() - 8, 8, " | Exit\n") == 0) << strMoment;
     }
 }
 } // namespace

@@ -6,7 +6,7 @@
 // lockstep-peer host|client <facilitator port> <host port> <name> <players>
 //     <time limit ms> <pulsed|classic|forward> <turns> <seed> <log file>
 //     [unreliable] [frame <ms>] [stall <turn> <ms>] [desync <turn>]
-//     [forge <turn> <player> <records>] [liecrc <turn>]
+//     [forge <turn> <player> <records>] [forgeall <turn>] [liecrc <turn>]
 //
 // Once the session holds every player it switches the lockstep on (as the
 // match-play state does) and runs the game's fixed-step loop, one 50 ms step
@@ -18,7 +18,10 @@
 // turn is reached; "desync" changes the life of player 1's hero on this peer
 // alone once the turn is reached; "forge" sends, once the turn is reached,
 // a classic turn batch of <records> commands of its own hero for a turn
-// eight ahead to <player> alone; "liecrc" adds 5 to the Positions word of its
+// eight ahead to <player> alone; "forgeall" sends, at every turn from <turn>
+// on and to every other player, turn batches of one command of its own hero
+// for a turn 2 to 20 past the one it sent last, for its last executed turn
+// and for turn 2^31; "liecrc" adds 5 to the Positions word of its
 // checksum record of that turn. Every player has a hero here (life 500,
 // teams alternating), whose orientation each executed command of its player
 // sets and whose position moves at every step by a speed its commands set:
@@ -311,6 +314,7 @@ struct COptions
     std::uint32_t m_uiForgeTurn = 0;
     std::uint32_t m_uiForgeTarget = 0;
     std::uint32_t m_uiForgeRecords = 0;
+    std::uint32_t m_uiForgeAllTurn = 0;
     std::uint32_t m_uiLieTurn = 0;
 };
 
@@ -350,6 +354,8 @@ bool ReadOptions(int argc, char** argv, COptions& kOptions)
             kOptions.m_uiForgeRecords = std::uint32_t(std::strtoul(argv[i + 3], nullptr, 10));
             i += 3;
         }
+        else if (strName == "forgeall" && i + 1 < argc)
+            kOptions.m_uiForgeAllTurn = std::uint32_t(std::strtoul(argv[++i], nullptr, 10));
         else if (strName == "liecrc" && i + 1 < argc)
             kOptions.m_uiLieTurn = std::uint32_t(std::strtoul(argv[++i], nullptr, 10));
         else
@@ -468,7 +474,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: %s host|client <facilitator port> <host port> <name> <players> <time limit ms> "
                      "pulsed|classic|forward <turns> <seed> <log file> [unreliable] [frame <ms>] "
-                     "[stall <turn> <ms>] [desync <turn>] [forge <turn> <player> <records>] [liecrc <turn>]\n",
+                     "[stall <turn> <ms>] [desync <turn>] [forge <turn> <player> <records>] [forgeall <turn>] "
+                     "[liecrc <turn>]\n",
                      argv[0]);
         return 1;
     }
@@ -497,6 +504,7 @@ int main(int argc, char** argv)
     kNet.m_pHeroes = &kHeroes;
     kNet.m_uiLieTurn = kOptions.m_uiLieTurn;
     bool bForged = false;
+    std::uint32_t uiLastForgedTurn = 0;
     kNet.SetSyncFailureFolder(std::filesystem::path(kOptions.m_strLogFile).parent_path().string());
     CExecutionLog kExecutionLog(kNet, kHeroes);
     kNet.SetCommandReceiver(&kExecutionLog);
@@ -550,6 +558,25 @@ int main(int argc, char** argv)
             kNet.SendBuffer(vuiForged.data(), std::uint32_t(vuiForged.size()), kOptions.m_uiForgeTarget,
                             Thalk::CNetManager::SEND_FLAGS);
             Say("FORGED");
+        }
+        if (bRunning && kOptions.m_uiForgeAllTurn > 0 && kNet.GetTurn() >= kOptions.m_uiForgeAllTurn &&
+            kNet.GetTurn() != uiLastForgedTurn)
+        {
+            uiLastForgedTurn = kNet.GetTurn();
+            // The turn it sent last is two past the executed one.
+            const std::uint32_t uiSent = uiLastForgedTurn + 2;
+            const std::uint32_t uiAhead = 2 + uiLastForgedTurn % 19;
+            for (const std::uint32_t uiTurn : {uiSent + uiAhead, uiLastForgedTurn, 0x80000000u})
+            {
+                const std::vector<std::uint8_t> vuiForged = ForgedTurn(kNet.GetLocalPlayerIndex(), uiTurn, 1);
+                for (std::uint32_t uiPlayer = 1; uiPlayer <= kOptions.m_uiPlayers; ++uiPlayer)
+                    if (uiPlayer != kNet.GetLocalPlayerIndex())
+                        kNet.SendBuffer(vuiForged.data(), std::uint32_t(vuiForged.size()), uiPlayer,
+                                        Thalk::CNetManager::SEND_FLAGS);
+            }
+            if (!bForged)
+                Say("FORGED");
+            bForged = true;
         }
         if (bRunning && !bStalled && kOptions.m_iStallMs > 0 && kNet.GetTurn() >= kOptions.m_uiStallTurn)
         {

@@ -281,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(Matches, LockstepDesync,
                                          CMatchCase{"HostPulsed2", "pulsed", 2, false, 0, 30}),
                          [](const testing::TestParamInfo<CMatchCase>& kInfo) { return kInfo.param.m_szName; });
 // The last of three players is hostile: it sends player 1 (or 2) a forged
-// classic turn of its own hero, or lies once in its checksum record about
+// classic turn of its own hero, or both players forged turns at every turn
+// whatever their numbers, or lies once in its checksum record about
 // the positions. The honest players execute the same commands at the same
 // turns and keep the same positions after every turn.
 class LockstepHostilePeer : public LockstepProcesses
@@ -324,6 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CMatchCase{"ForgedClassicTurnInHostPulsed3", "pulsed", 3, false, 0, 0, {"forge", "100", "1", "1"}},
                     CMatchCase{
                         "ForgedTurnOf2000CommandsInClassic3", "classic", 3, false, 0, 0, {"forge", "100", "2", "2000"}},
-                    CMatchCase{"LyingChecksumInHostPulsed3", "pulsed", 3, false, 0, 0, {"liecrc", "40"}}),
+                    CMatchCase{"LyingChecksumInHostPulsed3", "pulsed", 3, false, 0, 0, {"liecrc", "40"}},
+                    // Every turn, to both: turns ahead of its stream, turns run, turn 2^31.
+                    CMatchCase{"TurnsForgedAtEveryTurnInClassic3", "classic", 3, false, 0, 0, {"forgeall", "10"}}),
     [](const testing::TestParamInfo<CMatchCase>& kInfo) { return kInfo.param.m_szName; });
 } // namespace

@@ -149,6 +149,24 @@ TEST_F(LobbyTest, TeamRequestsWaitSwapCancelAndFillFreedPlaces)
     EXPECT_EQ(Teams(kHost), "1:2 2:1 3:2");
 }
 
+// Three players wait for the full team 2; the first cancels: the two behind
+// it keep their order and move up, so the next swap takes the new first.
+TEST_F(LobbyTest, ACancelledWaitMovesThePlayersBehindItUpInTheirOrder)
+{
+    SetCapacity(6);
+    for (std::uint32_t uiId = 1; uiId <= 6; ++uiId)
+        ASSERT_TRUE(Arrive(uiId, "P" + std::to_string(uiId)));
+    CTestNet& kHost = m_pair.Host();
+    ASSERT_EQ(Teams(kHost), "1:1 2:2 3:1 4:2 5:1 6:2");
+    for (std::uint32_t uiId : {1u, 3u, 5u})
+        ASSERT_TRUE(TeamSelect(kHost, uiId, 2));
+    ASSERT_EQ(Teams(kHost), "1:1w0 2:2 3:1w1 4:2 5:1w2 6:2");
+    EXPECT_FALSE(TeamSelect(kHost, 1, 2));
+    EXPECT_EQ(Teams(kHost), "1:1 2:2 3:1w0 4:2 5:1w1 6:2");
+    EXPECT_TRUE(TeamSelect(kHost, 2, 1));
+    EXPECT_EQ(Teams(kHost), "1:1 2:1 3:2 4:2 5:1w0 6:2");
+}
+
 TEST_F(LobbyTest, AskingForTheTeamOneIsInChangesNothing)
 {
     SetCapacity(4);

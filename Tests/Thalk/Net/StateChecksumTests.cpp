@@ -173,6 +173,19 @@ TEST(NetCrc, HeroesFillTheirGroupAndMonstersNone)
     EXPECT_EQ(kCrc.m_auiHeroes[Thalk::CRC_STATUS], 0u);
     EXPECT_EQ(kCrc.m_auiHeroes[Thalk::CRC_STATE], 0u);
     EXPECT_EQ(kCrc.m_auiMonsters, CNetCrc::CGroup{});
+    // The heroes' levels add up in the level word: peers whose heroes'
+    // levels differ by more than one in all differ there.
+    kFirst.SetLevel(3, false);
+    kSecond.SetLevel(5, false);
+    CNetCrc kLevels = MakeRecord(20);
+    Thalk::ComputeCharacterCrc(kHeroes, {}, kLevels);
+    EXPECT_EQ(kLevels.m_auiHeroes[Thalk::CRC_LEVEL], 8u);
+    kFirst.SetLevel(4, false);
+    kSecond.SetLevel(6, false);
+    CNetCrc kLevelUp = MakeRecord(20);
+    Thalk::ComputeCharacterCrc(kHeroes, {}, kLevelUp);
+    EXPECT_EQ(kLevelUp.m_auiHeroes[Thalk::CRC_LEVEL], 10u);
+    EXPECT_FALSE(Thalk::AreCrcsEqual(kLevels, kLevelUp));
     // The same heroes as monsters: no level, no inventory, no team check.
     CNetCrc kAsMonsters;
     Thalk::ComputeCharacterCrc({}, kHeroes, kAsMonsters);

@@ -317,7 +317,17 @@ TEST(NetTurnEngine, ForgedTurnsAreDropped)
     ASSERT_TRUE(RunUntil(kNet, 5, 400));
     CNetTurnEngine& kEngine = kNet.Peer(0).m_kEngine;
     const std::uint32_t uiTurn = kEngine.GetCurrentTurn();
-    const std::size_t uiPending = kEngine.GetPendingCount();
+    // The turn that follows those player 2 sent is the one kept of it.
+    std::size_t uiExpected = kEngine.GetPendingCount();
+    std::uint32_t uiNext = uiTurn + 1;
+    for (; uiNext <= uiTurn + 4; ++uiNext)
+    {
+        const std::vector<std::uint8_t> vuiProbe = PassTurn(2, uiNext);
+        kEngine.ReceiveMessage(2, vuiProbe.data(), vuiProbe.size());
+        if (kEngine.GetPendingCount() != uiExpected)
+            break;
+    }
+    ASSERT_EQ(kEngine.GetPendingCount(), ++uiExpected) << "no next turn of player 2 kept";
     struct CForged
     {
         const char* m_szWhat;
@@ -325,17 +335,19 @@ TEST(NetTurnEngine, ForgedTurnsAreDropped)
         std::vector<std::uint8_t> m_vuiBytes;
         bool m_bKept;
     };
-    std::vector<std::uint8_t> vuiShort = PassTurn(2, uiTurn + 5);
+    std::vector<std::uint8_t> vuiShort = PassTurn(2, uiNext + 1);
     vuiShort.pop_back();
     const std::vector<CForged> vkCases{
-        {"a pass turn for another player", 2, PassTurn(3, uiTurn + 5), false},
-        {"a turn far in the future", 2, PassTurn(2, uiTurn + 2 + 9), false},
+        {"a pass turn for another player", 2, PassTurn(3, uiNext + 1), false},
+        {"a turn far in the future", 2, PassTurn(2, uiNext + 9), false},
+        {"the turn after the next", 2, PassTurn(2, uiNext + 2), false},
+        {"turn 2^31", 2, PassTurn(2, 0x80000000u), false},
         {"a pass turn of the wrong size", 2, vuiShort, false},
         {"a host batch from a client", 2, {16, 0, 0, 0, 9, 0, 0, 0, 0}, false},
-        {"the furthest turn accepted", 2, PassTurn(2, uiTurn + 2 + 8), true},
-        {"the same turn twice", 2, PassTurn(2, uiTurn + 2 + 8), false},
+        {"the same turn twice", 2, PassTurn(2, uiNext), false},
+        {"a turn run already", 2, PassTurn(2, uiTurn), false},
+        {"the next turn", 2, PassTurn(2, uiNext + 1), true},
     };
-    std::size_t uiExpected = uiPending;
     for (const CForged& kCase : vkCases)
     {
         EXPECT_TRUE(kEngine.ReceiveMessage(kCase.m_uiSender, kCase.m_vuiBytes.data(), kCase.m_vuiBytes.size()));
@@ -345,7 +357,7 @@ TEST(NetTurnEngine, ForgedTurnsAreDropped)
     // A turn batch naming another player in its header, and one with a 27-byte tail.
     std::vector<std::uint8_t> vuiBatch;
     for (std::uint32_t uiWord :
-         {CNetTurnEngine::BATCH_TAG, CNetTurnEngine::BATCH_SIGNATURE, 1u, 28u, 8u, 3u, uiTurn + 4})
+         {CNetTurnEngine::BATCH_TAG, CNetTurnEngine::BATCH_SIGNATURE, 1u, 28u, 8u, 3u, uiNext + 2})
         Thalk::PutNetWord(vuiBatch, uiWord);
     std::vector<std::uint8_t> vuiRecord(CNetCommand::SIZE);
     Stop(102, 0).Pack(vuiRecord.data());
@@ -421,29 +433,35 @@ TEST(NetTurnEngine, HostPulsedWaitsForEveryPlayersReadySync)
     EXPECT_TRUE(RunUntil(kNet, 3, 400));
 }
 
-// A host lost while the clients wait for its message 22: the client's next
-// ready-sync period ends its match instead of sending to the lost host.
+// A host lost while the clients wait for its message 22, or in classic mode
+// for its first turn: the client's next ready-sync period ends its match
+// instead of waiting on the lost host.
 TEST(NetTurnEngine, AHostLostInTheReadySyncEndsTheMatchAtTheNextPeriod)
 {
-    CTurnLoopback kNet(2, HostPulsed());
-    // The host never answers.
-    kNet.m_fnDrop = [](const CTurnLoopback::CPacket& kPacket) { return kPacket.m_uiFrom == 1; };
-    CTurnLoopback::CPeer& kClient = kNet.Peer(1);
-    for (int i = 0; i < 60; ++i)
-        Thalk::RunLockstepFrame(kClient.m_kEngine, 1, 50, [] {});
-    EXPECT_EQ(kClient.m_iHostLostEnds, 0);
-    kClient.m_bHostLost = true;
-    int iSteps = 0;
-    while (kClient.m_iHostLostEnds == 0 && iSteps < 100)
+    for (const bool bPulsed : {true, false})
     {
-        Thalk::RunLockstepFrame(kClient.m_kEngine, 1, 50, [] {});
-        ++iSteps;
+        const char* szMode = bPulsed ? "host-pulsed" : "classic";
+        CTurnLoopback kNet(2, bPulsed ? HostPulsed() : Classic());
+        // The host never answers.
+        kNet.m_fnDrop = [](const CTurnLoopback::CPacket& kPacket) { return kPacket.m_uiFrom == 1; };
+        CTurnLoopback::CPeer& kClient = kNet.Peer(1);
+        for (int i = 0; i < 60; ++i)
+            Thalk::RunLockstepFrame(kClient.m_kEngine, 1, 50, [] {});
+        EXPECT_EQ(kClient.m_iHostLostEnds, 0) << szMode;
+        kClient.m_bHostLost = true;
+        int iSteps = 0;
+        while (kClient.m_iHostLostEnds == 0 && iSteps < 100)
+        {
+            Thalk::RunLockstepFrame(kClient.m_kEngine, 1, 50, [] {});
+            ++iSteps;
+        }
+        EXPECT_EQ(kClient.m_iHostLostEnds, 1) << szMode;
+        // Within one period of 2500 ms of 50 ms steps.
+        EXPECT_LE(iSteps, 50) << szMode;
+        EXPECT_FALSE(kClient.m_kEngine.IsSyncOn()) << szMode;
+        // No turn of the host's ran: classic mode runs its turn 1 by rule.
+        EXPECT_LE(kClient.m_kEngine.GetCurrentTurn(), bPulsed ? 0u : 1u) << szMode;
     }
-    EXPECT_EQ(kClient.m_iHostLostEnds, 1);
-    // Within one period of 2500 ms of 50 ms steps.
-    EXPECT_LE(iSteps, 50);
-    EXPECT_FALSE(kClient.m_kEngine.IsSyncOn());
-    EXPECT_EQ(kClient.m_kEngine.GetCurrentTurn(), 0u);
 }
 
 class NetTurnEngineSolo : public ::testing::TestWithParam<CSplitCase>

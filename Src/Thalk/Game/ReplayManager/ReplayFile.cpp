@@ -251,6 +251,10 @@ const char* GetResultName(EResult eResult)
         return "truncated";
     case EResult::REFUSED_NAME:
         return "refused: a replay name is 1 to 64 letters, digits, \"_\" and \"-\"";
+    case EResult::MISSING:
+        return "missing";
+    case EResult::UNREADABLE:
+        return "unreadable";
     default:
         return "corrupted";
     }

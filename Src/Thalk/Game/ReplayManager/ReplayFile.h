@@ -104,6 +104,11 @@ enum class EResult
     CORRUPTED,
     // The replay's own name is not one IsValidName takes: no file is read.
     REFUSED_NAME,
+    // No file of that name is in the replays folder.
+    MISSING,
+    // The file is there and cannot be read whole (a folder, no right to read
+    // it, larger than a replay is).
+    UNREADABLE,
 };
 const char* GetResultName(EResult eResult);
 

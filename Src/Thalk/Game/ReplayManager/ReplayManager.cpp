@@ -241,13 +241,23 @@ bool CReplayManager::StopRecording(std::int32_t iScoreTeam1, std::int32_t iScore
     return bWritten;
 }
 
-ReplayFormat::EResult CReplayManager::ReadReplayHeader(const std::string& strName, CReplayData& kData) const
+ReplayFormat::EResult CReplayManager::ReadReplayBytes(const std::string& strName, std::string& strBytes) const
 {
     if (!ReplayFormat::IsValidName(strName))
         return ReplayFormat::EResult::REFUSED_NAME;
+    const Sdk::CPath kPath(GetReplayPath(strName));
+    if (!Sdk::Exists(kPath))
+        return ReplayFormat::EResult::MISSING;
+    if (!Sdk::ReadWholeFile(kPath, strBytes, MAX_FILE_BYTES))
+        return ReplayFormat::EResult::UNREADABLE;
+    return ReplayFormat::EResult::OK;
+}
+
+ReplayFormat::EResult CReplayManager::ReadReplayHeader(const std::string& strName, CReplayData& kData) const
+{
     std::string strBytes;
-    if (!Sdk::ReadWholeFile(Sdk::CPath(GetReplayPath(strName)), strBytes, MAX_FILE_BYTES))
-        return ReplayFormat::EResult::TRUNCATED;
+    if (const ReplayFormat::EResult eRead = ReadReplayBytes(strName, strBytes); eRead != ReplayFormat::EResult::OK)
+        return eRead;
     return ReplayFormat::Read(reinterpret_cast<const std::uint8_t*>(strBytes.data()), strBytes.size(), kData, true);
 }
 
@@ -256,11 +266,9 @@ ReplayFormat::EResult CReplayManager::ReadReplay(const std::string& strName)
     m_vkOrders.clear();
     m_uiNextOrder = 0;
     m_kHeader.m_vkPlayers.clear();
-    if (!ReplayFormat::IsValidName(strName))
-        return ReplayFormat::EResult::REFUSED_NAME;
     std::string strBytes;
-    if (!Sdk::ReadWholeFile(Sdk::CPath(GetReplayPath(strName)), strBytes, MAX_FILE_BYTES))
-        return ReplayFormat::EResult::TRUNCATED;
+    if (const ReplayFormat::EResult eRead = ReadReplayBytes(strName, strBytes); eRead != ReplayFormat::EResult::OK)
+        return eRead;
     CReplayData kData;
     const ReplayFormat::EResult eResult =
         ReplayFormat::Read(reinterpret_cast<const std::uint8_t*>(strBytes.data()), strBytes.size(), kData, false);

@@ -143,6 +143,8 @@ public:
 private:
     CReplayManager() { Reset(); }
     std::string GetReplayPath(const std::string& strName) const;
+    // The whole file of a replay of that name; OK, or why it cannot be had.
+    ReplayFormat::EResult ReadReplayBytes(const std::string& strName, std::string& strBytes) const;
     std::string ChooseRecordName(const std::string& strBase) const;
     void ApplySpeed() const;
 

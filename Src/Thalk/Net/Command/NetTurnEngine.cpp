@@ -96,6 +96,14 @@ bool CNetTurnEngine::UpdateClassic(std::uint32_t uiStepMs, bool& bPlayable)
         return false;
     if (!m_bSyncOn)
         return true;
+    // Until every player's first turn is there, a lost host's turns never
+    // come: the match ends rather than hold on its loading screen for good.
+    if (!m_bSyncSucceeded && !m_kSettings.m_bSolo && ReadySyncPeriodEnds(uiStepMs) && m_kLink.IsTurnHostLost())
+    {
+        bPlayable = false;
+        m_kLink.OnTurnHostLost();
+        return true;
+    }
     m_uiTurnMs += uiStepMs;
     m_uiSimMs += uiStepMs;
     if (m_uiTurnMs <= m_kSettings.m_uiTurnMs)
@@ -172,23 +180,18 @@ bool CNetTurnEngine::UpdateHostPulsed(std::uint32_t uiStepMs, bool& bPlayable, b
     m_uiSimMs += uiStepMs;
     m_uiTurnMs += uiStepMs;
     const bool bConnected = m_kLink.IsTurnSessionConnected() && !m_kSettings.m_bSolo;
-    if (m_uiTurn == 0 && !m_kSettings.m_bSolo)
+    if (m_uiTurn == 0 && !m_kSettings.m_bSolo && ReadySyncPeriodEnds(uiStepMs))
     {
-        m_uiReadySyncMs += uiStepMs;
-        if (m_uiReadySyncMs >= READY_SYNC_PERIOD_MS)
+        // A host lost before the first turn never sends the pulses: the
+        // match ends rather than wait on its loading screen for good.
+        if (m_kLink.IsTurnHostLost())
         {
-            m_uiReadySyncMs %= READY_SYNC_PERIOD_MS;
-            // A host lost before the first turn never sends the pulses: the
-            // match ends rather than wait on its loading screen for good.
-            if (m_kLink.IsTurnHostLost())
-            {
-                bPlayable = false;
-                m_kLink.OnTurnHostLost();
-                return true;
-            }
-            if (bConnected)
-                SendReadySync();
+            bPlayable = false;
+            m_kLink.OnTurnHostLost();
+            return true;
         }
+        if (bConnected)
+            SendReadySync();
     }
     // Solo mode has no pulses to wait for: its local turns run at every turn end.
     if (m_uiTurnMs <= m_kSettings.m_uiTurnMs || (!m_bPulsesStarted && bConnected))
@@ -237,6 +240,15 @@ bool CNetTurnEngine::UpdateHostPulsed(std::uint32_t uiStepMs, bool& bPlayable, b
     m_bHostBatchSent = false;
     m_bLocalTurnSent = false;
     bLate = bConnected && IsTurnComplete(m_uiTurn + 1, false, false);
+    return true;
+}
+
+bool CNetTurnEngine::ReadySyncPeriodEnds(std::uint32_t uiStepMs)
+{
+    m_uiReadySyncMs += uiStepMs;
+    if (m_uiReadySyncMs < READY_SYNC_PERIOD_MS)
+        return false;
+    m_uiReadySyncMs %= READY_SYNC_PERIOD_MS;
     return true;
 }
 

@@ -161,6 +161,8 @@ private:
     bool UpdateClassic(std::uint32_t uiStepMs, bool& bPlayable);
     bool UpdateHostPulsed(std::uint32_t uiStepMs, bool& bPlayable, bool& bLate);
     void RunTurn();
+    // Counts the step into the ready-sync timer; true each time a period ends.
+    bool ReadySyncPeriodEnds(std::uint32_t uiStepMs);
     // Message 21 to the host; the host's message 22 once every player sent it.
     void SendReadySync();
 

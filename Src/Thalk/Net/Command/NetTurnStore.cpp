@@ -32,9 +32,21 @@ CNetTurnStore::EReceive CNetTurnStore::ReceiveTurn(std::uint8_t uiSender, std::u
     // The sender's side never puts more in one turn: a longer one is forged.
     if (vkRecords.size() > CPlayerTurnMessage::MAX_RECORDS)
         return EReceive::TOO_MANY;
-    const EReceive eBounds = CheckBounds(uiSender, uiTurn, uiCurrentTurn, uiOffset, TURNS_AHEAD);
-    if (eBounds != EReceive::ACCEPTED)
-        return eBounds;
+    if (m_abCutOff[uiSender])
+        return EReceive::CUT_OFF;
+    // Turn n has run too: a copy of it is as late as an older one.
+    if (uiTurn < uiCurrentTurn || (uiCurrentTurn > 0 && uiTurn == uiCurrentTurn))
+        return EReceive::PAST;
+    // The first turn a peer sends is the offset's; each later one the next.
+    const std::uint64_t uiNext =
+        static_cast<std::uint64_t>(std::max(m_auiNewest[uiSender], uiOffset > 0 ? uiOffset - 1 : 0)) + 1;
+    if (uiTurn > uiNext)
+        return EReceive::OUT_OF_ORDER;
+    for (const CTurnMessage& kMessage : m_vkPending)
+    {
+        if (kMessage.m_uiTurn == uiTurn && kMessage.m_uiPlayer == uiSender)
+            return EReceive::DUPLICATE;
+    }
     CTurnMessage kMessage;
     kMessage.m_uiPlayer = uiSender;
     kMessage.m_uiTurn = uiTurn;
@@ -48,8 +60,28 @@ CNetTurnStore::EReceive CNetTurnStore::ReceiveTurn(std::uint8_t uiSender, std::u
             kCommand.m_iCommand > NETCMD_HOST_FORWARD_MODE)
             return EReceive::BAD_RECORD;
     }
+    const auto iWaiting = std::count_if(m_vkPending.begin(), m_vkPending.end(),
+                                        [&](const CTurnMessage& k) { return k.m_uiPlayer == uiSender; });
+    if (static_cast<std::size_t>(iWaiting) >= MAX_WAITING_TURNS)
+    {
+        m_abCutOff[uiSender] = true;
+        return EReceive::CUT_OFF;
+    }
     m_vkPending.push_back(std::move(kMessage));
+    NoteTaken(uiSender, uiTurn);
     return EReceive::ACCEPTED;
+}
+
+void CNetTurnStore::NoteTaken(std::uint8_t uiPlayer, std::uint32_t uiTurn)
+{
+    m_auiNewest[uiPlayer] = std::max(m_auiNewest[uiPlayer], uiTurn);
+}
+
+void CNetTurnStore::Clear()
+{
+    m_vkPending.clear();
+    m_auiNewest.fill(0);
+    m_abCutOff.fill(false);
 }
 
 CNetTurnStore::EReceive CNetTurnStore::AddPlayerTurn(std::uint8_t uiPlayer, std::uint32_t uiTurn,
@@ -58,7 +90,11 @@ CNetTurnStore::EReceive CNetTurnStore::AddPlayerTurn(std::uint8_t uiPlayer, std:
 {
     const EReceive eBounds = CheckBounds(uiPlayer, uiTurn, uiCurrentTurn, uiOffset, uiTurnsAhead);
     if (eBounds == EReceive::ACCEPTED)
+    {
         m_vkPending.push_back({uiPlayer, uiTurn, vkCommands});
+        // Should the host forward mode end, that player's own turns follow on.
+        NoteTaken(uiPlayer, uiTurn);
+    }
     return eBounds;
 }
 
@@ -130,6 +166,10 @@ const char* CNetTurnStore::GetReceiveName(EReceive eReceive)
         return "already executed";
     case EReceive::TOO_FAR:
         return "too far ahead";
+    case EReceive::OUT_OF_ORDER:
+        return "past the next turn of that player";
+    case EReceive::CUT_OFF:
+        return "from a player cut off for sending too far ahead";
     case EReceive::DUPLICATE:
         return "a duplicate";
     case EReceive::BAD_RECORD:

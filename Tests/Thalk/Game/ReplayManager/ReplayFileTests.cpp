@@ -248,6 +248,26 @@ TEST_F(ReplayFiles, RecordingsOfTheSameMinuteTakeTheFirstFreeName)
     EXPECT_EQ(::Test::CTempDir::ReadFile(m_folder / "ReplayList.xml"), strBefore);
 }
 
+// A name without a file, or whose file cannot be read, is told as such, not
+// as a file cut short.
+TEST_F(ReplayFiles, AReplayWithoutItsFileIsMissingAndAFolderUnreadable)
+{
+    std::filesystem::create_directories(m_folder / "folder.skv");
+    const struct
+    {
+        const char* m_szName;
+        EResult m_eResult;
+        const char* m_szReport;
+    } kCases[] = {{"3_2_2009_9_5", EResult::MISSING, "missing"}, {"folder", EResult::UNREADABLE, "unreadable"}};
+    for (const auto& kCase : kCases)
+    {
+        EXPECT_EQ(m_pManager->ReadReplay(kCase.m_szName), kCase.m_eResult) << kCase.m_szName;
+        Thalk::CReplayData kData;
+        EXPECT_EQ(m_pManager->ReadReplayHeader(kCase.m_szName, kData), kCase.m_eResult) << kCase.m_szName;
+        EXPECT_STREQ(RF::GetResultName(kCase.m_eResult), kCase.m_szReport);
+    }
+}
+
 TEST_F(ReplayFiles, NamesThatWouldLeaveTheFolderAreRefused)
 {
     ASSERT_TRUE(Record());

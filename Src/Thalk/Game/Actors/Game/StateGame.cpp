@@ -210,15 +210,17 @@ void CStateGameMatchPlay::OnMessage(Sdk::CStateMsg* pMessage)
             EndMatchOnHostLost(*pMatch);
         return;
     }
-    // A lost host ends a match still being played; the game center's state
-    // ends the one it keeps the local player in. One lost before the first
-    // turn ends through the lockstep's ready sync, which reads the flag that
-    // every state of the game sets.
+    // A lost host ends a started match, with the box unless it is decided
+    // (its result is known, its statistics follow), and unloads one that
+    // ended and still waits for a turn; the game center's state ends the one
+    // it keeps the local player in. One lost before the first turn ends
+    // through the lockstep's ready sync, which reads the flag that every
+    // state of the game sets.
     if (Sdk::IsKindOf<CNetEventHostDisconnected>(pMessage))
     {
         CActorMatch* pMatch = GetActorMatch();
-        if (pMatch && pMatch->IsStarted() && !pMatch->IsMatchDecided() && !pMatch->IsLocalPlayerId())
-            EndMatchOnHostLost(*pMatch);
+        if (pMatch && pMatch->IsStarted() && !pMatch->IsLocalPlayerId())
+            EndMatchOnHostLost(*pMatch, !pMatch->IsMatchDecided());
     }
     OnDefaultMessage(pMessage);
 }
@@ -278,13 +280,18 @@ bool CStateGameQuit::Step(const unsigned& uiDt)
     return true;
 }
 
-void EndMatchOnHostLost(CActorMatch& kMatch)
+void EndMatchOnHostLost(CActorMatch& kMatch, bool bShowBox)
 {
-    if (kMatch.IsEnded())
+    CGameActorsHost* pHost = GetGameActorsHost();
+    // A match that ended at its last step still waits in the lockstep for
+    // the turn that lets its unload step: none comes from a lost host.
+    const bool bWaitsForTurn = pHost && pHost->IsLockstepRunning();
+    if (kMatch.IsEnded() && !bWaitsForTurn)
         return;
-    Sdk::CLog::Printf(GetGameLog(), "The host left: the match ends");
+    Sdk::CLog::Printf(GetGameLog(),
+                      kMatch.IsEnded() ? "The host left: the ended match unloads" : "The host left: the match ends");
     DataInfoManager::GetInstance()->OnHostDisconnected();
-    if (CGameActorsHost* pHost = GetGameActorsHost())
+    if (pHost)
     {
         // A desynchronisation paused the match's time, which its end needs.
         if (pHost->IsDesynchronized())
@@ -292,7 +299,8 @@ void EndMatchOnHostLost(CActorMatch& kMatch)
         // No turn comes any more: the steps of the match's end and of its
         // unload run without the lockstep.
         pHost->ChangeSync(false);
-        pHost->ShowOkDialBox("TITLE_HOSTDISCONNECTED_ERROR", "HOSTDISCONNECTED_ERROR");
+        if (bShowBox)
+            pHost->ShowOkDialBox("TITLE_HOSTDISCONNECTED_ERROR", "HOSTDISCONNECTED_ERROR");
     }
     kMatch.OnMatchEnd();
 }

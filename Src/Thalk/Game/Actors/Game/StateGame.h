@@ -87,6 +87,7 @@ class CActorMatch;
 // The one way out of match play once the match has ended: the root's state
 // machine is told to change to the match unload, for the root's own match.
 void QueueMatchUnload(const CActorMatch* pMatch);
-// The match's host was lost: the box says so and the match ends (once).
-void EndMatchOnHostLost(CActorMatch& kMatch);
+// The match's host was lost: the box says so (when asked) and the match ends,
+// once; an ended match still in the lockstep leaves it, so that it unloads.
+void EndMatchOnHostLost(CActorMatch& kMatch, bool bShowBox = true);
 } // namespace Thalk

@@ -250,7 +250,19 @@ bool CStateGuiStart::OnNetworkError(Sdk::CStateMsg* pMessage)
 bool CStateGuiStart::OnHostDisconnected(Sdk::CStateMsg*)
 {
     DataInfoManager* pData = DataInfoManager::GetInstance();
-    if (!IsOnline() || !pData->IsInGame())
+    if (!IsOnline())
+    {
+        // A joined room of the local network, its countdown included: no game
+        // center ends the game, so the room goes here, with the box.
+        if (!m_bGameHost && (m_eCurrentScreen == TEAM || !m_vTeam1Slots.empty()))
+        {
+            m_iCountdown = 0;
+            LeaveGame(CANCEL_USER_ASKED);
+            ShowOkBox("TITLE_HOSTLOST", "TEXT_HOSTLOST");
+        }
+        return true;
+    }
+    if (!pData->IsInGame())
         return true;
     GC::Matchmaking::GameCancelParticipationRequest kRequest;
     kRequest.set_idgame(pData->GetCurrentGame().id());
