@@ -1047,7 +1047,7 @@ INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1042, 'Attack
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1043, 'SendBlaze', 'Lancer une balise', 'Send a blaze');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1044, 'MANUAL_PAGE_BASICS', 'Les bases', 'The basics');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1045, 'MANUAL_CHAPTER_MOVING', 'Se déplacer', 'Moving');
-INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1046, 'MANUAL_TEXT_MOVING', 'Cliquez sur le sol pour y envoyer votre héros ; il contourne les murs et les pièges connus.', 'Click the floor to send your hero there; it walks round walls and known traps.');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1046, 'MANUAL_TEXT_MOVING', 'Cliquez le sol du bouton droit pour y envoyer votre héros ; bouton tenu, il suit le pointeur. Il contourne les murs et les pièges connus.', 'Right-click the floor to send your hero there; hold the button and he follows the pointer. He walks round walls and known traps.');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1047, 'MANUAL_SUB_KEYS', 'Les touches', 'The keys');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1048, 'MANUAL_TEXT_KEYS', 'Chaque commande a sa touche, que l''écran des options permet de changer.', 'Every command has its key, which the options screen lets you change.');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1049, 'MANUAL_CHAPTER_HEROES', 'Les héros', 'The heroes');
@@ -1936,7 +1936,7 @@ INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (109, 'MagicSt
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (110, 'Rock_Ball_Description', 'Un roc lancé.', 'A thrown rock.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (111, 'FortAlamo_Description', 'Protège les alliés de la zone.', 'Shields the friends in the area.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (112, 'Item_MineSlow_Description', 'Ralentit qui passe.', 'Slows whoever passes.');
-INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (113, 'BrouillardEpais_Description', 'Aveugle les ennemis de la zone.', 'Blinds the enemies in the area.');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (113, 'BrouillardEpais_Description', 'Un brouillard qui réduit au silence les ennemis de la zone.', 'A fog that silences the enemies in the area: no spells while it lasts.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (114, 'Drain_Infernal_Description', 'Vole la vie de la cible.', 'Steals the target''s life.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (115, 'TaMereElleadelaBarbe_Description', 'Vexe la cible.', 'Vexes the target.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (116, 'CommeUnRock_Description', 'Le héros résiste mieux.', 'The hero stands firmer.');
@@ -1945,15 +1945,15 @@ INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (118, 'Jsuispl
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (119, 'Cercledefeu_Description', 'Brûle tout autour.', 'Burns all around.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (120, 'Sautdansletas_Description', 'Le héros saute dans la mêlée.', 'The hero leaps into the fray.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (121, 'Sautdansletas_Result_Description', 'Frappe à l''arrivée.', 'Strikes on landing.');
-INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (122, 'ChirurgieAveugle_Description', 'Soigne ou blesse, au hasard.', 'Heals or hurts, at random.');
-INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (123, 'ChirurgieAveugle_1_Description', 'La cible est soignée.', 'The target is healed.');
-INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (124, 'ChirurgieAveugle_2_Description', 'La cible est blessée.', 'The target is hurt.');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (122, 'ChirurgieAveugle_Description', 'Le voleur se recoud à l''aveugle : il se soigne, ou se blesse, au hasard.', 'The thief stitches himself up blind: he heals, or hurts, himself at random.');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (123, 'ChirurgieAveugle_1_Description', 'Le voleur est soigné.', 'The thief is healed.');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (124, 'ChirurgieAveugle_2_Description', 'Le voleur est blessé.', 'The thief is hurt.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (125, 'Summon_Vegas_Description', 'Invoque une créature.', 'Summons a creature.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (126, 'ChestLove_Description', 'Le coffre aime son équipe.', 'The chest loves its team.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (127, 'LimitationDeVitesse_Description', 'Blesse et ralentit longtemps la cible.', 'Hurts the target and slows it for long.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (128, 'Halte_Description', 'Un trait qui blesse et étourdit la cible.', 'A bolt that hurts and stuns the target.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (129, 'ArcaneOrb_Description', 'Un orbe qui file tout droit et blesse qui il touche.', 'An orb that flies straight on and hurts whoever it touches.');
-INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (130, 'Summon_Gunter_Description', 'Invoque un sbire qui se bat aux côtés du sorcier.', 'Summons a henchman who fights beside the wizard.');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (130, 'Summon_Gunter_Description', 'Invoque près du sorcier un sbire sauvage, qui attaque le premier héros qu''il voit, sorcier compris.', 'Summons a wild henchman near the wizard, who attacks the first hero he sees, the wizard too.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (131, 'Lancer_de_Couteau_Description', 'Une volée de couteaux sur la cible.', 'A volley of knives at the target.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (132, 'VosPapiers_Description', 'Un nuage qui empoisonne les ennemis de la zone.', 'A cloud that poisons the enemies in the area.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (133, 'PrecisPointuAffute_Description', 'Le voleur porte plus de coups critiques.', 'The thief lands more critical hits.');
