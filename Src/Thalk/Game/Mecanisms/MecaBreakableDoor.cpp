@@ -29,9 +29,16 @@ bool MecaBreakableDoor::Init(const Sdk::CDataTree* pSettings, const std::string&
 {
     if (!CMecanism::Init(pSettings, strRoomPrefix))
         return false;
-    if (pSettings->HasChild("HP") && !ReadFiniteChild(*pSettings, "HP", m_fHP))
-        Sdk::CLog::Printf(GetMecaLog(), "MecaBreakableDoor %s: HP \"%s\" is not a finite number, %f kept",
+    if (!pSettings->HasChild("HP"))
+        return true;
+    // A door with fewer than no hit points would break at its first blow.
+    const float fDefault = m_fHP;
+    if (!ReadFiniteChild(*pSettings, "HP", m_fHP) || m_fHP < 0.0f)
+    {
+        m_fHP = fDefault;
+        Sdk::CLog::Printf(GetMecaLog(), "MecaBreakableDoor %s: HP \"%s\" is not a finite number of 0 or more, %f kept",
                           m_sName.c_str(), pSettings->GetChildString("HP").c_str(), static_cast<double>(m_fHP));
+    }
     return true;
 }
 
