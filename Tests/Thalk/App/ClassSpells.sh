@@ -135,6 +135,7 @@ cast_run Wizard "$(buy 0 ArcaneOrb)
 $(buy 2 BrouillardEpais)
 $(buy 3 Cercledefeu)
 $(on_point 400 0 4 3 ArcaneOrb)
+410 monster Gunter_Melee 6.5 12.5
 $(on_point 420 2 6.5 12.5 BrouillardEpais)
 $(on_point 440 3 6.5 12.5 Cercledefeu)
 $(buy 4 Summon_Gunter)
@@ -155,6 +156,9 @@ expect Wizard "BuySlot Wizard (0) : ArcaneOrb in slot 0, 0 points left" "FX Arca
     "(FXForwardProjectil::GetDamage)" "FX BrouillardEpais launched by Wizard" "FX Cercledefeu launched by Wizard" \
     "BuySlot Wizard (4) : Summon_Gunter in slot 0, 0 points left" "FX Summon_Gunter launched by Wizard at phase 1 on Wizard" \
     "Monster Gunter_Melee ("
+# A henchman placed where the fog and the ring of fire fall: the fog
+# silences it, the ring burns it.
+expect Wizard "State FX Silence on Gunter_Melee (2) for 2.000 s" "(FXActor::GiveDamage-2) - Min : 4.000000 Max : 6.000000"
 
 # The surgery, which the thief works on himself, rolls and launches its
 # success or its failure on him; the passive works from its purchase on,
