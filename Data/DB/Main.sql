@@ -1906,7 +1906,7 @@ INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (79, 'Defenseu
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (80, 'Fireball_Description', 'Une boule de feu qui brûle la cible.', 'A ball of fire that burns the target.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (81, 'FrostBolt_Description', 'Blesse et ralentit la cible.', 'Hurts and slows the target.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (82, 'Silence_Description', 'La cible ne peut plus lancer de sort.', 'The target cannot cast spells.');
-INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (83, 'Dispel_Description', 'Retire les effets de la cible.', 'Removes the target''s effects.');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (83, 'Dispel_Description', 'Retire les malédictions de la cible.', 'Removes the target''s curses.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (84, 'PoisonBlade_Description', 'Empoisonne la cible.', 'Poisons the target.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (85, 'Vanish_Description', 'Le voleur devient invisible.', 'The thief turns invisible.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (86, 'Sprint_Description', 'Court plus vite un moment.', 'Runs faster for a while.');
@@ -1941,7 +1941,7 @@ INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (114, 'Drain_I
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (115, 'TaMereElleadelaBarbe_Description', 'Vexe la cible.', 'Vexes the target.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (116, 'CommeUnRock_Description', 'Le héros résiste mieux.', 'The hero stands firmer.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (117, 'HopCpourmoi_Description', 'Prend l''objet de la cible.', 'Takes the target''s object.');
-INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (118, 'Jsuisplusla_Jsuisla_Description', 'Le héros échange de place.', 'The hero swaps places.');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (118, 'Jsuisplusla_Jsuisla_Description', 'Le héros disparaît et reparaît au point choisi.', 'The hero vanishes and reappears at the chosen point.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (119, 'Cercledefeu_Description', 'Brûle tout autour.', 'Burns all around.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (120, 'Sautdansletas_Description', 'Le héros saute dans la mêlée.', 'The hero leaps into the fray.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (121, 'Sautdansletas_Result_Description', 'Frappe à l''arrivée.', 'Strikes on landing.');
