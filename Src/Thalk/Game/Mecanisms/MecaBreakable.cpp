@@ -3,9 +3,7 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Thalk/Game/Actors/Character/Character.h"
-#include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Mecanisms/MecaReport.h"
-#include "Thalk/Game/Mecanisms/MecanismManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,13 +32,7 @@ void MecaBreakable::TakeDamage(float fDamage, CCharacter* pAttacker)
 {
     if (!std::isfinite(fDamage) || m_eState == MECA_BREAKABLE_BROKEN)
         return;
-    CMecanismManager* pManager = CMecanismManager::GetExisting();
-    auto Request = [&](int32_t iState)
-    {
-        if (!pManager || !pManager->SetMecaState(m_sName, iState, nullptr))
-            SetState(iState, nullptr);
-    };
-    Request(MECA_BREAKABLE_HIT);
+    RequestOwnState(MECA_BREAKABLE_HIT);
     // Whole hit points: a strike of any strength takes at least what it rounds up to.
     const float fLeft = static_cast<float>(m_iHP) - std::max(fDamage, 0.0f);
     m_iHP = fLeft > 0.0f ? static_cast<int32_t>(std::ceil(fLeft)) : 0;
@@ -48,13 +40,8 @@ void MecaBreakable::TakeDamage(float fDamage, CCharacter* pAttacker)
                       static_cast<double>(fDamage), pAttacker ? pAttacker->GetName().c_str() : "nobody", m_iHP);
     if (m_iHP > 0)
         return;
-    if (pAttacker)
-    {
-        AppendTurnLogF("SetCurrentCommand (MecaBreakable::TakeDamage) Name : %s (%d)", pAttacker->GetName().c_str(),
-                       pAttacker->GetCharacterId());
-        pAttacker->SetCurrentCommand(CCommandInfos());
-    }
-    Request(MECA_BREAKABLE_BROKEN);
+    StopAttacker(pAttacker, "MecaBreakable");
+    RequestOwnState(MECA_BREAKABLE_BROKEN);
     m_bPickableMeca = false;
 }
 
