@@ -157,12 +157,13 @@ FXS = [
     fx("Sautdansletas", Competence="Executioner", Category="Degat", LaunchType="Area", Type="Physic", Mana=20,
        CoolDown=18, Range=7),
     fx("Sautdansletas_Result", Category="Degat", LaunchType="Area", EffectArea="Z2", Type="Physic", Dg=dg(10, 15)),
-    fx("ChirurgieAveugle", Competence="Thief", Category="Soin", Type="Pure", Mana=10, CoolDown=8, Range=5, Target="Friends",
+    # Its outcome lands on its launcher: the thief works on himself.
+    fx("ChirurgieAveugle", Competence="Thief", Category="Soin", Type="Pure", Mana=10, CoolDown=8, Target="Me",
        Random="<Proba>30</Proba><Success>ChirurgieAveugle_1</Success><Failure>ChirurgieAveugle_2</Failure>",
        DataShow="<Data>Random</Data><FX><Success>DgMax</Success></FX><FX><Failure>DgMax</Failure></FX>"),
-    fx("ChirurgieAveugle_1", Category="Soin", Type="Pure", Target="Friends", Dg=dg(-30, -20),
+    fx("ChirurgieAveugle_1", Category="Soin", Type="Pure", Target="Me", Dg=dg(-30, -20),
        DataShow="<Data>DgMax</Data>"),
-    fx("ChirurgieAveugle_2", Category="Degat", Type="Pure", Target="Friends", Dg=dg(5, 10),
+    fx("ChirurgieAveugle_2", Category="Degat", Type="Pure", Target="Me", Dg=dg(5, 10),
        DataShow="<Data>DgMax</Data>"),
     # Summoned within two units of its caster.
     fx("Summon_Vegas", Category="Invocation", LaunchType="Activable", EffectArea="Z2", Type="Pure", Mana=30,
@@ -184,8 +185,9 @@ FXS = [
        Type="Pure", Mana=35, CoolDown=40, Incantation=1.0, Target="Me", SummonedMonster="Gunter_Melee",
        SummonList="<Summon><Type>Monster</Type><Name>Gunter_Melee</Name><Proba>2</Proba></Summon>"),
     # Thief
+    # The knives deal their own damage, not the thief's weapon draw.
     fx("Lancer_de_Couteau", Competence="Thief", Type="Physic", Ultime=1, Mana=20, CoolDown=20, Range=8,
-       UseLauncherAttribute=1, Dg=dg(25, 35)),
+       Dg=dg(25, 35)),
     fx("VosPapiers", Competence="Thief", Category="Malediction", LaunchType="Area", EffectArea="Z3", Type="Pure",
        Ultime=1, Mana=25, Duration=6, CoolDown=25, Range=6, DgTimer=1, StateFXList=states(3, 3, "Poison")),
     fx("PrecisPointuAffute", Competence="Thief", Category="Augmentation", LaunchType="Passive", Type="Pure",

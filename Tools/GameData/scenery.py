@@ -106,6 +106,11 @@ def files():
     ]:
         out[folder + "Floor.tga"] = floor
         out[folder + "Wall.tga"] = wall
+    # The tutorials' marks, apart from each other and from the floor: the
+    # switch's lever red, the finish mark green.
+    for level in ["Tuto01", "L2P_Solo"]:
+        out[f"3d/Level/{level}/Textures/Lever.tga"] = flat((215, 45, 40))
+        out[f"3d/Level/{level}/Textures/Finish.tga"] = flat((60, 215, 90))
     for hero in ["Wizard", "Thief", "Executioner"]:
         out[f"3d/Weapons/{hero}/Textures/sword.tga"] = flat((170, 175, 185))
     out["3d/Skin/Treasure/Textures/box.tga"] = flat((220, 180, 40))

@@ -224,6 +224,18 @@ bool ParseLevelPlan(const std::string& strText, CLevelPlan& kPlan, std::string& 
             kPlan.m_kClips[strLetter[0]].push_back(kClip);
             continue;
         }
+        if (strWord == "look")
+        {
+            std::string strTexture;
+            if (!(kWords >> strLetter >> strTexture) || strLetter.size() != 1 || !kPlan.m_kNames.count(strLetter[0]) ||
+                strTexture.find_first_of("/\\") != std::string::npos)
+            {
+                strError = strWhere + "expected \"look <named capital letter> <texture file name>\"";
+                return false;
+            }
+            kPlan.m_kLooks[strLetter[0]] = strTexture;
+            continue;
+        }
         if (strWord == "tag")
         {
             std::string strDocument;
@@ -307,7 +319,9 @@ NiNodePtr MakeLevel(const std::string& strName, const CLevelPlan& kPlan)
             if (itClips != kPlan.m_kClips.end())
             {
                 const std::string strLeaf = spMarker->GetNameString() + "Leaf";
-                spMarker->AttachChild(MakeBox(strLeaf, LEAF_HALF_SIZE, "Wall.tga"));
+                const auto itLook = kPlan.m_kLooks.find(c);
+                spMarker->AttachChild(
+                    MakeBox(strLeaf, LEAF_HALF_SIZE, itLook != kPlan.m_kLooks.end() ? itLook->second : "Wall.tga"));
                 std::vector<NiControllerSequencePtr> vspClips;
                 for (const CLevelPlan::CClip& kClip : itClips->second)
                     vspClips.push_back(

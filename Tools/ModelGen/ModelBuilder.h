@@ -136,9 +136,12 @@ struct CLevelPlan
         float m_fToZ = 0.0f;
     };
     std::map<char, std::vector<CClip>> m_kClips;
+    // The texture of a letter's leaf boxes, "Wall.tga" when it has none.
+    std::map<char, std::string> m_kLooks;
 };
-// Reads "name <letter> <node name>", "tag <letter> <document>" and
-// "clip <letter> <sequence> <seconds> <from z> <to z>" lines, then
+// Reads "name <letter> <node name>", "tag <letter> <document>",
+// "clip <letter> <sequence> <seconds> <from z> <to z>" and
+// "look <letter> <texture of its leaf>" lines, then
 // "map" and the rows, the first row the one furthest along +y; '#' lines
 // before "map" are comments.
 bool ParseLevelPlan(const std::string& strText, CLevelPlan& kPlan, std::string& strError);

@@ -75,8 +75,10 @@ LABELS = [
     # The game manual.
     ("MANUAL_PAGE_BASICS", "Les bases", "The basics"),
     ("MANUAL_CHAPTER_MOVING", "Se déplacer", "Moving"),
-    ("MANUAL_TEXT_MOVING", "Cliquez sur le sol pour y envoyer votre héros ; il contourne les murs et les pièges connus.",
-     "Click the floor to send your hero there; it walks round walls and known traps."),
+    ("MANUAL_TEXT_MOVING", "Cliquez le sol du bouton droit pour y envoyer votre héros ; bouton tenu, il suit le pointeur. "
+     "Il contourne les murs et les pièges connus.",
+     "Right-click the floor to send your hero there; hold the button and he follows the pointer. "
+     "He walks round walls and known traps."),
     ("MANUAL_SUB_KEYS", "Les touches", "The keys"),
     ("MANUAL_TEXT_KEYS", "Chaque commande a sa touche, que l'écran des options permet de changer.",
      "Every command has its key, which the options screen lets you change."),

@@ -184,7 +184,7 @@ expect A "$(launched Fireball)" "$(hit 18 26)" \
     "$(launched MagicStar)" "FX MagicStar follows with End" "$(hit 6 9)" \
     "$(launched ChuteDetoile)" "$(hit 20 30)" \
     "$(launched Drain_Infernal)" "FX actor FXLink of Drain_Infernal shows" "$(hit 2 3)" \
-    "$(launched Lancer_de_Couteau)" "FX actor FXTargetProjectil of Lancer_de_Couteau ends" \
+    "$(launched Lancer_de_Couteau)" "FX actor FXTargetProjectil of Lancer_de_Couteau ends" "$(hit 25 35)" \
     "FX VosPapiers launched by Thief at phase 1 on its point" "State FX Poison on BigDaddy (3) for 3.000 s" \
     "$(launched Ambush)" "FX Ambush follows with Smoke" \
     "$(launched JmeDonneLeSpeed)" "State FX Haste on Thief (4)" "State FX Evasion on Thief (4)" \
@@ -193,8 +193,8 @@ expect A "$(launched Fireball)" "$(hit 18 26)" \
 # its actor's run; run C shows the theft.
 # The dispel ends the silence before its time, and the poisons with it.
 after A "FX Dispel launched by" "State FX Silence of BigDaddy (2) ends"
-# The knives and the ambush.
-hits_with_attack A 2 8 14
+# The ambush strikes with the thief's weapon; the knives deal their own.
+hits_with_attack A 1 8 14
 
 expect B "$(launched Fissure)" "$(hit 20 28)" "State FX Stun on BigDaddy (3)" \
     "$(launched CoupDeBoule)" "$(hit 12 18)" "State FX Stun on BigDaddy (2) for 1.000 s" \

@@ -135,6 +135,7 @@ cast_run Wizard "$(buy 0 ArcaneOrb)
 $(buy 2 BrouillardEpais)
 $(buy 3 Cercledefeu)
 $(on_point 400 0 4 3 ArcaneOrb)
+410 monster Gunter_Melee 6.5 12.5
 $(on_point 420 2 6.5 12.5 BrouillardEpais)
 $(on_point 440 3 6.5 12.5 Cercledefeu)
 $(buy 4 Summon_Gunter)
@@ -155,23 +156,39 @@ expect Wizard "BuySlot Wizard (0) : ArcaneOrb in slot 0, 0 points left" "FX Arca
     "(FXForwardProjectil::GetDamage)" "FX BrouillardEpais launched by Wizard" "FX Cercledefeu launched by Wizard" \
     "BuySlot Wizard (4) : Summon_Gunter in slot 0, 0 points left" "FX Summon_Gunter launched by Wizard at phase 1 on Wizard" \
     "Monster Gunter_Melee ("
+# A henchman placed where the fog and the ring of fire fall: the fog
+# silences it, the ring burns it.
+expect Wizard "State FX Silence on Gunter_Melee (2) for 2.000 s" "(FXActor::GiveDamage-2) - Min : 4.000000 Max : 6.000000"
 
-# The surgery on a friend rolls and launches its success or its failure;
-# the passive works from its purchase on, every step.
+# The surgery, which the thief works on himself, rolls and launches its
+# success or its failure on him; the passive works from its purchase on,
+# every step, and its state is told once.
 cast_run Thief "$(buy 0 ChirurgieAveugle)
 $(buy 2 Jsuisplusla_Jsuisla)
 $(buy 3 PrecisPointuAffute)
-$(on_target 400 0 ChirurgieAveugle 1)
+$(on_target 400 0 ChirurgieAveugle 0)
 $(on_point 440 2 5.5 12.5 Jsuisplusla_Jsuisla)" "420 460"
 expect Thief "BuySlot Thief (3) : PrecisPointuAffute in slot 0, 0 points left" \
     "FX PrecisPointuAffute launched by Thief at phase 1 on Thief" "(FXActor::GiveDamage-1)" \
     "FX ChirurgieAveugle launched by Thief" "(FXProba::GiveDamage)" "FX ChirurgieAveugle_" \
     "FX Jsuisplusla_Jsuisla launched by Thief" "(FXJsuisplusla_Jsuisla::OnAffect)"
+grep -A8 -F "FX ChirurgieAveugle launched by Thief at phase 1 on Thief" "$WORK/Thief.out" |
+    grep -qE "FX ChirurgieAveugle_[12] launched by Thief at phase 1 on Thief$" ||
+    MISSING+=("Thief: the surgery's outcome on the thief himself")
+# once <run> <state line>: the line is in the run's log exactly once.
+once()
+{
+    local count
+    count="$(grep -cF -- "$2" "$WORK/$1.out")"
+    [ "$count" -eq 1 ] || MISSING+=("$1: \"$2\" once, $count seen")
+}
+once Thief "State FX Precision on Thief (3) for 0.000 s"
 
 cast_run Executioner "$(buy 0 Sautdansletas)
 $(buy 2 CommeUnRock)
 $(on_point 400 0 6.5 11.5 Sautdansletas)" "410 430"
 expect Executioner "FX Sautdansletas launched by Executioner" "FX Sautdansletas_Result launched by Executioner" \
     "FX CommeUnRock launched by Executioner"
+once Executioner "State FX Fortitude on Executioner (2) for 0.000 s"
 [ ${#MISSING[@]} -eq 0 ] || fail "the runs do not show ${MISSING[*]}"
 exit 0

@@ -28,7 +28,8 @@ level()
         # The first spawn zone every step, 1,000 monsters a request, without end.
         spawns) sed -i -e '0,/<Timer>30<\/Timer>/s||<Timer>0</Timer>|' -e '0,/<MaxSpawn>3<\/MaxSpawn>/s||<MaxSpawn>100000</MaxSpawn>|' \
             -e '0,/<Number>2<\/Number>/s||<Number>1000</Number>|' "$LEVEL" ;;
-        nan) sed -i '0,/<Timer>30<\/Timer>/s||<Timer>nan</Timer>|' "$LEVEL" ;;
+        # And the gate's hit points below nothing.
+        nan) sed -i -e '0,/<Timer>30<\/Timer>/s||<Timer>nan</Timer>|' -e 's|<HP>300</HP>|<HP>-300</HP>|' "$LEVEL" ;;
     esac
     cmp -s "$LEVEL" "$WORK/level.xmd" && [ "$1" != script ] && fail "$1: the level file was not changed"
 }
@@ -77,6 +78,8 @@ run_case spawns "Match : 512 monsters already, the monster "
 
 level nan
 run_case nan 'Data: Timer "nan" is not a finite number, 30 used'
+grep -qF 'MecaBreakableDoor Gate_BreakDoor: HP "-300" is not a finite number of 0 or more, 10.000000 kept' "$WORK/out" ||
+    fail "nan: the gate's negative hit points were taken silently"
 
 
 level script

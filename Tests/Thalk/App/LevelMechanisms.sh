@@ -6,7 +6,8 @@
 # opened, the cannon's switch activated to its user's side, the cannon's
 # shots and their landings, the sensor entered and the monsters it spawns,
 # the plate stepped on and the level trap's fire, the gate struck, then
-# opened by its switch and the sensor, and the crates of the crate zones.
+# opened by its switch and the sensor, the vase broken by a hero's strike,
+# and the crates of the crate zones.
 # The picture of step 250 is kept ($SKARVEL_SCREENSHOT_DIR when set).
 # The picture is drawn on the off-screen GL device.
 # Usage: LevelMechanisms.sh <program> <project root>
@@ -69,6 +70,13 @@ grep -q "MecaTrap LevelTrap : TrapFire made no shot" "$LOG" && fail "a shot of t
 has "MecaBreakableDoor Gate_BreakDoor : hit for [0-9.]+ by Executioner, [0-9.]+ HP left" "the strikes did not hit the gate"
 [ -n "$(step_of "Gate_Switch Switch_Off -> Switch_On")" ] || fail "the gate's switch was not pulled"
 [ -n "$(step_of "Gate_BreakDoor BreakableDoor_Close -> BreakableDoor_Open")" ] || fail "the gate did not open"
+# Vase: the Thief sent to strike it walks to it and breaks it with a blow
+# of its single hit point, and stops striking.
+grep -qF "SetCurrentCommand (CHero::ReceiveCommandHit-2) Name : Thief (4)" "$TURNS" || fail "the Thief was not sent to the vase"
+grep -qF "SetCurrentCommand (MecaBreakable::TakeDamage) Name : Thief (4)" "$TURNS" || fail "the vase's last blow did not stop the Thief"
+has "MecaBreakable Vase : hit for [0-9.]+ by Thief, 0 HP left" "the Thief's strike did not reach the vase"
+hit=$(step_of "Vase Breakable_Normal -> Breakable_Hit")
+[ -n "$hit" ] && [ "$(step_of "Vase Breakable_Hit -> Breakable_Broken")" = "$hit" ] || fail "the vase did not break"
 # Spawn and crate zones at load.
 has "MecaSpawnZone MonsterSpawn_2 : spawns 1 elements and 0 cases at step 0$" "the monster zone did not spawn at load"
 for crate in "Crate_1 Crate" "Crate_2 Barrel"; do

@@ -4,7 +4,7 @@
 # the points of level 4, its falling star hurts the Executioner, who curses
 # it with Hex; its Dispel takes the curse away before its end, and its
 # teleport puts it beside the Thief, where the screenshot shows it. Spells it
-# has not learnt are refused.
+# has not learnt, or orders again in their cooldown, are refused with why.
 # Usage: SpellsCast.sh <program> <project root> <ScreenshotPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$3"
@@ -25,6 +25,9 @@ for line in "BuySlot Wizard (0) : ChuteDetoile in slot 0, 3 points left" \
     grep -qF -- "$line" "$LOG" || fail "the log does not show \"$line\""
 done
 grep -qF "FX Summon_Vegas launched" "$LOG" && fail "a spell the Wizard has not learnt was cast"
+# The Dispel ordered again in its cooldown is refused, and told once.
+[ "$(grep -cF "Order refused: Wizard (0) does not use Dispel: in cooldown" "$LOG")" -eq 1 ] ||
+    fail "the Dispel's refusal in its cooldown is not told once"
 # The falling star's damage draw, from its definition's range.
 grep -qF "GetRandSync (FXActor::GiveDamage-2) - Min : 20.000000 Max : 30.000000" "$TURNS" ||
     fail "the falling star drew no damage"

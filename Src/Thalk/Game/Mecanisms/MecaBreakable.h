@@ -6,8 +6,8 @@
 
 namespace Thalk
 {
-// A breakable object: its states and its "HP" (a whole number, only dumped
-// and summed into the checksum).
+// A breakable object: its states and its "HP" (a whole number, dumped and
+// summed into the checksum), which the heroes' strikes take.
 class MecaBreakable : public CMecanism
 {
 public:
@@ -24,6 +24,9 @@ public:
     void DumpInfo(Sdk::CLog* pLog) const override;
 
     int32_t GetHP() const { return m_iHP; }
+    // A hero's strike: "Breakable_Hit", and "Breakable_Broken" once the hit
+    // points run out, when the attacker's command is cleared.
+    void TakeDamage(float fDamage, CCharacter* pAttacker);
 
 private:
     int32_t m_iHP = 0;

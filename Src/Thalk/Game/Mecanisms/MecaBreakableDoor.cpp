@@ -29,9 +29,16 @@ bool MecaBreakableDoor::Init(const Sdk::CDataTree* pSettings, const std::string&
 {
     if (!CMecanism::Init(pSettings, strRoomPrefix))
         return false;
-    if (pSettings->HasChild("HP") && !ReadFiniteChild(*pSettings, "HP", m_fHP))
-        Sdk::CLog::Printf(GetMecaLog(), "MecaBreakableDoor %s: HP \"%s\" is not a finite number, %f kept",
+    if (!pSettings->HasChild("HP"))
+        return true;
+    // A door with fewer than no hit points would break at its first blow.
+    const float fDefault = m_fHP;
+    if (!ReadFiniteChild(*pSettings, "HP", m_fHP) || m_fHP < 0.0f)
+    {
+        m_fHP = fDefault;
+        Sdk::CLog::Printf(GetMecaLog(), "MecaBreakableDoor %s: HP \"%s\" is not a finite number of 0 or more, %f kept",
                           m_sName.c_str(), pSettings->GetChildString("HP").c_str(), static_cast<double>(m_fHP));
+    }
     return true;
 }
 
@@ -99,29 +106,16 @@ void MecaBreakableDoor::TakeDamage(float fDamage, CCharacter* pAttacker)
 {
     if (!std::isfinite(fDamage))
         return;
-    // Through the manager so that the links react; a door of no manager
-    // takes its states itself.
-    CMecanismManager* pManager = CMecanismManager::GetExisting();
-    auto Request = [&](int32_t iState)
-    {
-        if (!pManager || !pManager->SetMecaState(m_sName, iState, nullptr))
-            SetState(iState, nullptr);
-    };
-    Request(MECA_BREAKABLE_DOOR_HIT);
+    RequestOwnState(MECA_BREAKABLE_DOOR_HIT);
     m_fHP = static_cast<float>(m_fHP - fDamage);
     Sdk::CLog::Printf(GetMecaLog(), "MecaBreakableDoor %s : hit for %3.3f by %s, %3.3f HP left", m_sName.c_str(),
                       static_cast<double>(fDamage), pAttacker ? pAttacker->GetName().c_str() : "nobody",
                       static_cast<double>(std::max(m_fHP, 0.0f)));
     if (m_fHP > 0.0f)
         return;
-    if (pAttacker)
-    {
-        AppendTurnLogF("SetCurrentCommand (MecaBreakableDoor::TakeDamage) Name : %s (%d)", pAttacker->GetName().c_str(),
-                       pAttacker->GetCharacterId());
-        pAttacker->SetCurrentCommand(CCommandInfos());
-    }
+    StopAttacker(pAttacker, "MecaBreakableDoor");
     m_fHP = 0.0f;
-    Request(MECA_BREAKABLE_DOOR_BROKEN);
+    RequestOwnState(MECA_BREAKABLE_DOOR_BROKEN);
     m_bPickableMeca = false;
 }
 

@@ -6,6 +6,7 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Mecanisms/MecaReport.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
@@ -229,6 +230,22 @@ bool CMecanism::ExecuteStateAction(const std::string& strAction, const std::vect
         return false;
     CMecanismManager::GetInstance().SetMecaState(m_sName, GetMecaStateByName(vstrParams[0]), pInstigator);
     return true;
+}
+
+void CMecanism::RequestOwnState(int32_t iState)
+{
+    CMecanismManager* pManager = CMecanismManager::GetExisting();
+    if (!pManager || !pManager->SetMecaState(m_sName, iState, nullptr))
+        SetState(iState, nullptr);
+}
+
+void CMecanism::StopAttacker(CCharacter* pAttacker, const char* szWho)
+{
+    if (!pAttacker)
+        return;
+    AppendTurnLogF("SetCurrentCommand (%s::TakeDamage) Name : %s (%d)", szWho, pAttacker->GetName().c_str(),
+                   pAttacker->GetCharacterId());
+    pAttacker->SetCurrentCommand(CCommandInfos());
 }
 
 bool CMecanism::ExecuteSwitchAction(const std::string& strAction, const std::vector<std::string>& vstrParams,

@@ -181,6 +181,13 @@ public:
     CMechanismCells& GetMutableCells() { return m_kCells; }
 
 protected:
+    // A state this mechanism asks of itself through the manager, so that its
+    // links react; one of no manager takes it itself.
+    void RequestOwnState(int32_t iState);
+    // The blow that breaks it stops its attacker striking: the turn log names
+    // the breaker's class (szWho) and the attacker.
+    static void StopAttacker(CCharacter* pAttacker, const char* szWho);
+
     NiAVObject* m_pNode = nullptr;
     NiAVObject* m_pPickingBox = nullptr;
     std::string m_sName;

@@ -498,6 +498,37 @@ TEST_F(MecaDoors, ABreakableReadsItsHitPointsAsAWholeNumber)
     EXPECT_TRUE(kBreakable.IsPickable());
 }
 
+TEST_F(MecaDoors, ABreakableTakesStrikesInWholeHitPointsAndBreaksOnce)
+{
+    struct CCase
+    {
+        const char* m_szHP;
+        std::vector<float> m_vfBlows;
+        int32_t m_iLeft;
+        int32_t m_iState;
+    };
+    int iCase = 0;
+    for (const CCase& kCase : std::vector<CCase>{{"1", {8.4f}, 0, MECA_BREAKABLE_BROKEN},
+                                                 {"12", {0.2f}, 12, MECA_BREAKABLE_HIT},
+                                                 {"12", {2.5f, 2.5f}, 8, MECA_BREAKABLE_HIT},
+                                                 {"12", {6.0f, 6.0f, 6.0f}, 0, MECA_BREAKABLE_BROKEN},
+                                                 {"5", {std::nanf(""), -3.0f}, 5, MECA_BREAKABLE_HIT}})
+    {
+        // A name of its own: the manager finds the first mechanism of a name.
+        auto* pBreakable = Place<MecaBreakable>("Vase" + std::to_string(++iCase), 12, 2, {});
+        EXPECT_TRUE(InitWith(*pBreakable,
+                             std::string("<Meca><State>Breakable_Normal</State><HP>") + kCase.m_szHP + "</HP></Meca>"));
+        InStep(
+            [&]
+            {
+                for (const float fBlow : kCase.m_vfBlows)
+                    pBreakable->TakeDamage(fBlow, nullptr);
+            });
+        EXPECT_EQ(pBreakable->GetHP(), kCase.m_iLeft) << kCase.m_szHP << " " << kCase.m_vfBlows.size();
+        EXPECT_EQ(pBreakable->GetState(), kCase.m_iState) << kCase.m_szHP << " " << kCase.m_vfBlows.size();
+    }
+}
+
 TEST_F(MecaDoors, TheFactoryMakesTheDoorAndAreaClasses)
 {
     struct CCase

@@ -39,6 +39,9 @@ TEST(LevelPlan, RefusesMalformedPlans)
         {"door A\nmap\n..\n", "expected"},
         {"tag A <M/>\nname A Door\nmap\nA.\n", "expected \"tag"},
         {"name A Door\ntag A\nmap\nA.\n", "expected \"tag"},
+        {"look A Lever.tga\nname A Door\nmap\nA.\n", "expected \"look"},
+        {"name A Door\nlook A ../Lever.tga\nmap\nA.\n", "expected \"look"},
+        {"name A Door\nlook A\nmap\nA.\n", "expected \"look"},
     };
     for (const auto& kCase : akCases)
     {

@@ -357,8 +357,11 @@ bool CCharacter::IsTargetInAttackRange() const
 bool CCharacter::CanSeeTargetInRange() const
 {
     const CCharacter* pTarget = m_kCurrentCommand.m_kTarget.Get();
-    // A mecanism (a breakable door) is struck from beside it, where the walk
-    // to it ends: its own cells are closed.
+    const CActorMatch* pMatch = GetMatch();
+    const CPathFind* pPathFind = pMatch ? pMatch->GetPathFind() : nullptr;
+    // A mecanism (a breakable door, a breakable) is struck from beside it,
+    // where the walk to it ends: the search's own range test, with the size
+    // the search gives a mecanism, tells that the walk is over.
     if (!pTarget && m_kCurrentCommand.m_pMecanism)
     {
         const NiPoint3 kOwn = GetPosition();
@@ -366,10 +369,10 @@ bool CCharacter::CanSeeTargetInRange() const
         const float fDx = kOwn.x - kAt.x;
         const float fDy = kOwn.y - kAt.y;
         return IsNearMecanism(m_kCurrentCommand.m_pMecanism) ||
-               std::sqrt(fDx * fDx + fDy * fDy) <= GetActionRange() + m_fSize;
+               std::sqrt(fDx * fDx + fDy * fDy) <= GetActionRange() + m_fSize ||
+               (pPathFind &&
+                pPathFind->IsInRangeAndInSight({kOwn.x, kOwn.y}, {kAt.x, kAt.y}, GetActionRange(), m_fSize, 1.0f));
     }
-    const CActorMatch* pMatch = GetMatch();
-    const CPathFind* pPathFind = pMatch ? pMatch->GetPathFind() : nullptr;
     if (!pTarget || !pPathFind)
         return false;
     const NiPoint3 kOwn = GetPosition();

@@ -56,6 +56,9 @@ bool CCharacter::AddStateFX(const std::string& strName, float fDuration, bool bP
 
     StateFX* pInstance = nullptr;
     const auto it = m_kStateFxMap.find(strName);
+    // A passive renews its permanent state every step: it is told once, when it comes.
+    const bool bRenewed =
+        it != m_kStateFxMap.end() && iStackMode < STACK_MODE_STACK && bPermanent && it->second->m_bPermanent;
     if (it == m_kStateFxMap.end())
     {
         auto pNew = std::make_unique<StateFX>(*pDefinition);
@@ -88,8 +91,9 @@ bool CCharacter::AddStateFX(const std::string& strName, float fDuration, bool bP
     pInstance->m_iStackMode = iStackMode;
     pInstance->m_bKeepAfterExpiry = bKeepAfterExpiry;
     m_bRefresh = true;
-    Sdk::CLog::Printf(GetFxLog(), "State FX %s on %s (%d) for %.3f s", strName.c_str(), m_strName.c_str(),
-                      GetCharacterId(), static_cast<double>(fDuration));
+    if (!bRenewed)
+        Sdk::CLog::Printf(GetFxLog(), "State FX %s on %s (%d) for %.3f s", strName.c_str(), m_strName.c_str(),
+                          GetCharacterId(), static_cast<double>(fDuration));
     return true;
 }
 

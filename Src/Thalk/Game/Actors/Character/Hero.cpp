@@ -17,6 +17,7 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
+#include "Thalk/Game/Mecanisms/MecaBreakable.h"
 #include "Thalk/Game/Mecanisms/MecaBreakableDoor.h"
 #include "Thalk/Gui/Match/GuiManagerButtonImpl.h"
 #include "Thalk/Gui/Match/GuiMatch.h"
@@ -213,13 +214,15 @@ void CHero::UseMecanism(CMecanism* pMecanism)
     if (!pMecanism)
         return;
     // The draws are made for every mecanism, as every peer makes them; only a
-    // breakable door takes the damage.
+    // breakable door or a breakable takes the damage.
     std::int32_t iHitKind = HIT_NORMAL;
     float fDamage = 0.0f;
     GetDamage(nullptr, iHitKind, fDamage, SIDE_UNKNOWN);
     PlaySoundSlot(iHitKind == HIT_FUMBLE ? SOUND_FUMBLE : SOUND_HIT);
     if (auto* pDoor = dynamic_cast<MecaBreakableDoor*>(pMecanism))
         pDoor->TakeDamage(fDamage, this);
+    else if (auto* pBreakable = dynamic_cast<MecaBreakable*>(pMecanism))
+        pBreakable->TakeDamage(fDamage, this);
 }
 
 void CHero::AttackMonster(std::int32_t iDtMs)

@@ -166,6 +166,10 @@ public:
     // it, or it is the teleport every hero has. Slots change only through the
     // purchase orders, so every peer answers alike.
     bool HasLearntFx(const FX& kFx) const;
+    // Whether an order to use the FX is taken now; a refusal is logged with its reasons.
+    bool TakesFxOrder(const FX& kFx) const;
+    void TellRefusedOrder(const FX& kFx, const char* szWhy) const;
+    void TellRefusal(const std::string& strLine) const;
     // Whether a point of an order lies in the level: finite, and no further
     // outside the path grid than the grid's own size.
     bool IsPointInLevel(float fX, float fY) const;
@@ -343,6 +347,10 @@ private:
     bool m_bCaught = false;
     bool m_bCaughtCounted = false;
     std::int32_t m_iRedLightCatches = 0;
+    // The last refusal told to the log and the step it last came at.
+    static constexpr std::uint32_t REFUSAL_QUIET_STEPS = 20;
+    mutable std::string m_strLastRefusal;
+    mutable std::uint32_t m_uiLastRefusalStep = 0;
     std::string m_strLogin;
     std::string m_strCharacterName;
     bool m_bMoveHeld = false;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace Thalk
 {
@@ -72,6 +73,71 @@ const char* GetUseReasonText(std::uint32_t uiReasons)
     return nullptr;
 }
 
+namespace
+{
+// The words of every reason set in a refused use, for the log.
+std::string DescribeUseReasons(std::uint32_t uiReasons)
+{
+    static constexpr CReasonText WORDS[] = {
+        {USE_IN_COOLDOWN, "in cooldown"},
+        {USE_NOT_ENOUGH_MANA, "not enough mana"},
+        {USE_SILENT, "silenced"},
+        {USE_PASSIVE_AS_FX, "a passive"},
+        {USE_TERRORIZED, "terrorized"},
+        {USE_REST_WITH_DOT, "hurt over time"},
+        {USE_HANDS_FULL, "hands full"},
+        {USE_NOT_NOW, "not now"},
+        {USE_DEAD, "dead"},
+        {USE_ELIXIR_ALREADY_USED, "elixir already used"},
+        {USE_CANT_USE_ELIXIR, "no elixir now"},
+        {USE_ROOTED, "rooted"},
+    };
+    std::string strWords;
+    for (const CReasonText& kWord : WORDS)
+    {
+        if ((uiReasons & kWord.m_uiBit) != 0)
+            strWords += (strWords.empty() ? "" : ", ") + std::string(kWord.m_szText);
+    }
+    return strWords;
+}
+} // namespace
+
+bool CHero::TakesFxOrder(const FX& kFx) const
+{
+    if (!AcceptsOrders())
+    {
+        TellRefusedOrder(kFx, "the hero takes no order now");
+        return false;
+    }
+    std::uint32_t uiReasons = 0;
+    if (!CanUseFx(&kFx, false, uiReasons))
+    {
+        TellRefusedOrder(kFx, DescribeUseReasons(uiReasons).c_str());
+        return false;
+    }
+    return HasLearntFx(kFx);
+}
+
+void CHero::TellRefusedOrder(const FX& kFx, const char* szWhy) const
+{
+    TellRefusal(Sdk::Format("Order refused: %s (%d) does not use %s: %s", GetName().c_str(), GetCharacterId(),
+                            kFx.GetName().c_str(), szWhy));
+}
+
+void CHero::TellRefusal(const std::string& strLine) const
+{
+    // A held button repeats its order every frame: the same refusal is told
+    // again only after a second without it.
+    const CActorMatch* pMatch = GetActorMatch();
+    const std::uint32_t uiStep = pMatch ? pMatch->GetStepCount() : 0;
+    const bool bRepeated = strLine == m_strLastRefusal && uiStep - m_uiLastRefusalStep < REFUSAL_QUIET_STEPS;
+    m_uiLastRefusalStep = uiStep;
+    if (bRepeated)
+        return;
+    m_strLastRefusal = strLine;
+    Sdk::CLog::Printf(GetLog(), "%s", strLine.c_str());
+}
+
 bool CHero::IsLocalPlayerHero() const
 {
     CActorMatch* pMatch = GetActorMatch();
@@ -82,8 +148,8 @@ bool CHero::HasLearntFx(const FX& kFx) const
 {
     if (FindSlot(&kFx) >= 0 || kFx.GetName() == TELEPORT_FX)
         return true;
-    Sdk::CLog::Printf(GetLog(), "Order refused: %s (%d) has not learnt %s", GetName().c_str(), GetCharacterId(),
-                      kFx.GetName().c_str());
+    TellRefusal(Sdk::Format("Order refused: %s (%d) has not learnt %s", GetName().c_str(), GetCharacterId(),
+                            kFx.GetName().c_str()));
     return false;
 }
 
@@ -113,7 +179,11 @@ void CHero::ReceiveOrder(const CNetCommand& kCommand)
 {
     // A purchase reaches a dead hero too; every other order only a living one.
     if (kCommand.m_iCommand != NETCMD_BUYSPELL && HasNoLife())
+    {
+        TellRefusal(Sdk::Format("Order refused: %s (%d) is dead, order %d dropped", GetName().c_str(), GetCharacterId(),
+                                kCommand.m_iCommand));
         return;
+    }
     const auto Int = [&](std::size_t uiWord) { return kCommand.GetInt(uiWord); };
     const auto Float = [&](std::size_t uiWord) { return kCommand.GetFloat(uiWord); };
     // Every word is checked here or in the receiver before it is used.
@@ -228,16 +298,18 @@ void CHero::ReceiveCommandHit(std::int32_t iReference, std::int32_t iTargetKind)
 
 void CHero::ReceiveCommandUseFx(std::int32_t iReference, std::int32_t iTargetKind, const FX* pFx)
 {
-    std::uint32_t uiReasons = 0;
-    if (!AcceptsOrders() || !CanUseFx(pFx, false, uiReasons) || !HasLearntFx(*pFx))
+    if (!TakesFxOrder(*pFx))
         return;
     CCharacter* pTarget = nullptr;
     CMecanism* pMecanism = nullptr;
     ResolveCommandTarget(iReference, iTargetKind, pTarget, pMecanism);
+    if (!pTarget && !pMecanism)
+        TellRefusedOrder(*pFx, "no such target");
     if (pTarget)
     {
         if (pTarget->HasNoLife())
         {
+            TellRefusedOrder(*pFx, "the target is dead");
             CGameActorsHost* pHost = GetGameActorsHost();
             if (pHost && IsLocalPlayerHero())
                 pHost->ShowMatchAlert("TargetDead");
@@ -257,10 +329,13 @@ void CHero::ReceiveCommandUseFx(std::int32_t iReference, std::int32_t iTargetKin
 
 void CHero::ReceiveCommandUseFx(float fX, float fY, const FX* pFx)
 {
-    std::uint32_t uiReasons = 0;
-    if (!AcceptsOrders() || !IsPointInLevel(fX, fY) || !CanUseFx(pFx, false, uiReasons) || !HasLearntFx(*pFx) ||
-        pFx->m_iLaunchType != FX::LAUNCH_AREA)
+    if (!TakesFxOrder(*pFx))
         return;
+    if (!IsPointInLevel(fX, fY) || pFx->m_iLaunchType != FX::LAUNCH_AREA)
+    {
+        TellRefusedOrder(*pFx, IsPointInLevel(fX, fY) ? "not cast on a point" : "the point is out of the level");
+        return;
+    }
     AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandUseFx-3) Name : %s (%d)", GetName().c_str(),
                    GetCharacterId());
     SetCurrentCommand(CCommandInfos(COMMAND_USING_FX, pFx, NiPoint3(fX, fY, 0.0f)));
@@ -311,11 +386,13 @@ void CHero::UpdateActiveSlots()
 
 void CHero::ReceiveCommandUseFx(const FX* pFx)
 {
-    std::uint32_t uiReasons = 0;
-    if (!AcceptsOrders() || !CanUseFx(pFx, false, uiReasons) || !HasLearntFx(*pFx))
+    if (!TakesFxOrder(*pFx))
         return;
     if (pFx->m_iLaunchType != FX::LAUNCH_ACTIVABLE && pFx->m_iLaunchType != FX::LAUNCH_ACTIVABLE_ON_OFF)
+    {
+        TellRefusedOrder(*pFx, "not cast without a target");
         return;
+    }
     if (pFx->m_iLaunchType == FX::LAUNCH_ACTIVABLE_ON_OFF && SwitchOffFx(*pFx))
         return;
     if (pFx->m_bStopCurrentAction)
