@@ -2,6 +2,7 @@
 #include "Platform/Gamebryo/NiDX9Device.h"
 #include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Platform/Win32/WindowSystem.h"
+#include "Support/GlMissing.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Support/TestWindow.h"
@@ -177,7 +178,7 @@ protected:
     {
         m_spRenderer = CreateSmall();
         if (m_spRenderer == nullptr)
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+            GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
         ASSERT_FALSE(m_spRenderer->IsNullDevice());
     }
     void TearDown() override { NiSourceTexture::SetPixelLoader(nullptr); }
@@ -232,7 +233,7 @@ protected:
         m_spRenderer = NiDX9Renderer::Create(32, 16, 0, m_kWindow.Get(), m_kWindow.Get(), 0, 0,
                                              NiDX9Renderer::FBFMT_A8R8G8B8, NiDX9Renderer::DSFMT_D24X8);
         if (m_spRenderer == nullptr)
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+            GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
         ASSERT_FALSE(m_spRenderer->IsNullDevice());
     }
     void TearDown() override { NiSourceTexture::SetPixelLoader(nullptr); }
