@@ -50,8 +50,10 @@ public:
     virtual bool IsCompressedTexture(uint32_t) const { return false; }
     // Waits until the device has carried out every call made so far.
     virtual void Finish() {}
-    // Time spent inside the device's graphics-library calls since it opened.
+    // Time spent inside the device's graphics-library calls since it opened,
+    // and the calling threads' processor time in them.
     virtual uint64_t GetCallNanoseconds() const { return 0; }
+    virtual uint64_t GetCallCpuNanoseconds() const { return 0; }
     virtual uint32_t CreateVolumeTexture(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiDepth,
                                          const uint8_t* pucRGBA) = 0;
     virtual void DestroyTexture(uint32_t uiTexture) = 0;

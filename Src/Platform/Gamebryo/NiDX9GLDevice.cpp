@@ -12,17 +12,28 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <time.h>
 
 namespace
 {
 // Time spent inside the GL calls of the device, for telling the driver's
 // share of a frame from the renderer's own. Calls made from within another
 // timed call are counted once.
+// Both the time that passed and the calling thread's processor time: a call
+// that waits on the driver's threads takes the first and little of the second.
 struct CCallClock
 {
     uint64_t m_uiNanoseconds = 0;
+    uint64_t m_uiCpuNanoseconds = 0;
     unsigned int m_uiDepth = 0;
 };
+
+uint64_t ThreadCpuNanoseconds()
+{
+    timespec kNow{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &kNow);
+    return static_cast<uint64_t>(kNow.tv_sec) * 1000000000u + static_cast<uint64_t>(kNow.tv_nsec);
+}
 
 class CCallTime
 {
@@ -30,14 +41,20 @@ public:
     explicit CCallTime(CCallClock& kClock) : m_kClock(kClock)
     {
         if (m_kClock.m_uiDepth++ == 0)
+        {
             m_kStart = std::chrono::steady_clock::now();
+            m_uiCpuStart = ThreadCpuNanoseconds();
+        }
     }
     ~CCallTime()
     {
         if (--m_kClock.m_uiDepth == 0)
+        {
             m_kClock.m_uiNanoseconds += static_cast<uint64_t>(
                 std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_kStart)
                     .count());
+            m_kClock.m_uiCpuNanoseconds += ThreadCpuNanoseconds() - m_uiCpuStart;
+        }
     }
     CCallTime(const CCallTime&) = delete;
     CCallTime& operator=(const CCallTime&) = delete;
@@ -45,6 +62,7 @@ public:
 private:
     CCallClock& m_kClock;
     std::chrono::steady_clock::time_point m_kStart;
+    uint64_t m_uiCpuStart = 0;
 };
 
 // OpenGL 3.3 core through SDL. The frame buffer is itself an off-screen
@@ -231,6 +249,7 @@ public:
         glFinish();
     }
     uint64_t GetCallNanoseconds() const override { return m_kCallTime.m_uiNanoseconds; }
+    uint64_t GetCallCpuNanoseconds() const override { return m_kCallTime.m_uiCpuNanoseconds; }
 
     bool IsCompressedTexture(uint32_t uiTexture) const override
     {

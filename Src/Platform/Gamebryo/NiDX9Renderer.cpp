@@ -357,8 +357,10 @@ bool NiDX9Renderer::DisplayFrame()
     {
         const unsigned int uiRate =
             m_kParams.m_uiRefreshRate != 0 ? std::min(m_kParams.m_uiRefreshRate, 1000u) : DEFAULT_REFRESH_RATE;
+        const std::chrono::steady_clock::time_point kBefore = std::chrono::steady_clock::now();
         std::this_thread::sleep_until(s_kLastPresent + std::chrono::microseconds(1000000 / uiRate));
         s_kLastPresent = std::chrono::steady_clock::now();
+        m_dFrameWaitSeconds += std::chrono::duration<double>(s_kLastPresent - kBefore).count();
     }
     m_pkDevice->Present();
     ++m_uiFrameCount;
@@ -653,6 +655,11 @@ void NiDX9Renderer::Finish()
 double NiDX9Renderer::GetDeviceCallSeconds() const
 {
     return m_pkDevice ? static_cast<double>(m_pkDevice->GetCallNanoseconds()) * 1e-9 : 0.0;
+}
+
+double NiDX9Renderer::GetDeviceCallCpuSeconds() const
+{
+    return m_pkDevice ? static_cast<double>(m_pkDevice->GetCallCpuNanoseconds()) * 1e-9 : 0.0;
 }
 
 bool NiDX9Renderer::IsCompressedTexture(uint32_t uiTexture) const
