@@ -345,6 +345,14 @@ bool NiDX9Renderer::DisplayFrame()
     std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
     if (m_bInFrame || !m_pkDevice || m_bDeviceLost)
         return false;
+    WaitForRefresh();
+    m_pkDevice->Present();
+    ++m_uiFrameCount;
+    return true;
+}
+
+void NiDX9Renderer::WaitForRefresh()
+{
     // Frames keep to the refresh rate (60 Hz when none is given), as a
     // presentation interval other than immediate waits for the display; the
     // window has no swap chain of its own to wait on, so the wait is a sleep.
@@ -353,18 +361,14 @@ bool NiDX9Renderer::DisplayFrame()
     constexpr unsigned int PRESENT_INTERVAL_IMMEDIATE = 0x80000000u;
     constexpr unsigned int DEFAULT_REFRESH_RATE = 60;
     static std::chrono::steady_clock::time_point s_kLastPresent;
-    if (m_kParams.m_uiPresentationInterval != PRESENT_INTERVAL_IMMEDIATE)
-    {
-        const unsigned int uiRate =
-            m_kParams.m_uiRefreshRate != 0 ? std::min(m_kParams.m_uiRefreshRate, 1000u) : DEFAULT_REFRESH_RATE;
-        const std::chrono::steady_clock::time_point kBefore = std::chrono::steady_clock::now();
-        std::this_thread::sleep_until(s_kLastPresent + std::chrono::microseconds(1000000 / uiRate));
-        s_kLastPresent = std::chrono::steady_clock::now();
-        m_dFrameWaitSeconds += std::chrono::duration<double>(s_kLastPresent - kBefore).count();
-    }
-    m_pkDevice->Present();
-    ++m_uiFrameCount;
-    return true;
+    if (m_kParams.m_uiPresentationInterval == PRESENT_INTERVAL_IMMEDIATE)
+        return;
+    const unsigned int uiRate =
+        m_kParams.m_uiRefreshRate != 0 ? std::min(m_kParams.m_uiRefreshRate, 1000u) : DEFAULT_REFRESH_RATE;
+    const std::chrono::steady_clock::time_point kBefore = std::chrono::steady_clock::now();
+    std::this_thread::sleep_until(s_kLastPresent + std::chrono::microseconds(1000000 / uiRate));
+    s_kLastPresent = std::chrono::steady_clock::now();
+    m_dFrameWaitSeconds += std::chrono::duration<double>(s_kLastPresent - kBefore).count();
 }
 
 void NiDX9Renderer::ClearBuffer(unsigned int uiMode)

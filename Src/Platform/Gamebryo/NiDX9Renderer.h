@@ -278,6 +278,9 @@ public:
     double GetDeviceCallSeconds() const;
     // The calling threads' processor seconds in those calls.
     double GetDeviceCallCpuSeconds() const;
+    // Waits until a frame may be shown at the refresh rate, as each shown
+    // frame does; a frame that is not drawn waits alike.
+    void WaitForRefresh();
     // Seconds the shown frames waited to keep to the refresh rate.
     double GetFrameWaitSeconds() const { return m_dFrameWaitSeconds; }
 

@@ -537,6 +537,16 @@ BOOL IsWindowVisible(HWND window)
     return (SDL_GetWindowFlags(pRecord->m_pSdlWindow) & SDL_WINDOW_SHOWN) != 0 ? TRUE : FALSE;
 }
 
+BOOL IsIconic(HWND window)
+{
+    CWindowRecord* pRecord = Detail::FindWindowRecord(window);
+    if (pRecord == nullptr)
+    {
+        return FALSE;
+    }
+    return (SDL_GetWindowFlags(pRecord->m_pSdlWindow) & SDL_WINDOW_MINIMIZED) != 0 ? TRUE : FALSE;
+}
+
 HWND GetActiveWindow()
 {
     if (!Detail::IsVideoRunning())
