@@ -72,6 +72,15 @@ public:
 
     virtual void Clear(const float afColor[4], float fDepth, unsigned int uiFlags) = 0;
     virtual void Present() = 0;
+    // The rate (frames a second, 0 for as fast as they come) presented frames
+    // keep to; the device waits for the display where it can.
+    virtual void SetPresentRate(unsigned int) {}
+    // True while presenting waits for the display at that rate, so that the
+    // caller need not wait itself: never for a window that is not shown.
+    virtual bool IsPresentPaced() const { return false; }
+    // How many times pixels were read back from the device (ReadPixels,
+    // ReadTexture): pictures taken, never frames shown.
+    virtual uint64_t GetReadbackCount() const { return 0; }
     // Shows one picture (RGBA8 rows from the top) over the whole frame
     // buffer, its shape kept between black bars, and presents the frame:
     // a video clip's frame while the scene is not drawn. False when the

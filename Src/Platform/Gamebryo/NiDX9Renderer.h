@@ -281,6 +281,8 @@ public:
     // Waits until a frame may be shown at the refresh rate, as each shown
     // frame does; a frame that is not drawn waits alike.
     void WaitForRefresh();
+    // The frames a second presenting keeps to; 0 for as fast as they come.
+    unsigned int GetPresentRate() const;
     // Seconds the shown frames waited to keep to the refresh rate.
     double GetFrameWaitSeconds() const { return m_dFrameWaitSeconds; }
 
