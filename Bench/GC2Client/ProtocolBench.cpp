@@ -417,5 +417,3 @@ BENCHMARK(BM_CompressedPacketsVsRawTls)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

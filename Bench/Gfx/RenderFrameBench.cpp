@@ -163,4 +163,3 @@ void StandInFrame(benchmark::State& kState)
 
 BENCHMARK(GLFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(StandInFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

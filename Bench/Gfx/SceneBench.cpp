@@ -106,5 +106,3 @@ void BM_CloneCharacter(benchmark::State& kState)
 }
 BENCHMARK(BM_CloneCharacter)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

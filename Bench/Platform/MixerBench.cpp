@@ -158,5 +158,3 @@ void BM_OggPlainDecode(benchmark::State& state)
 }
 BENCHMARK(BM_OggPlainDecode)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -51,5 +51,3 @@ void BM_LoadModelFromMemory(benchmark::State& kState)
 BENCHMARK(BM_LoadModelFromMemory);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -88,5 +88,3 @@ void BM_UpdateActorTree10000(benchmark::State& state)
 }
 BENCHMARK(BM_UpdateActorTree10000)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -70,5 +70,3 @@ void BM_LibXml2ReadMemory(benchmark::State& state)
 }
 BENCHMARK(BM_LibXml2ReadMemory)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

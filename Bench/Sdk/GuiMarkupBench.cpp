@@ -73,5 +73,3 @@ void MeasureAndDraw(benchmark::State& state)
 }
 BENCHMARK(MeasureAndDraw)->ArgName("markup")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 // four-peer session, where the host passes on what each client sends. Each
 // benchmark runs ten times, the runs interleaved, and the medians are reported
 // (the command line may ask otherwise).
+#include "BenchMain.h"
 #include "Platform/RakNet/MessageIdentifiers.h"
 #include "Platform/RakNet/RakPeerInterface.h"
 #include "Sdk/Net/RakNet2/NetManager.h"
@@ -354,13 +355,6 @@ int main(int argc, char** argv)
         vArguments.push_back(strDefault.data());
     }
     vArguments.insert(vArguments.end(), argv + 1, argv + argc);
-    int iCount = int(vArguments.size());
-    benchmark::Initialize(&iCount, vArguments.data());
-    if (benchmark::ReportUnrecognizedArguments(iCount, vArguments.data()))
-    {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    vArguments.push_back(nullptr);
+    return Bench::RunBenchmarks(int(vArguments.size()) - 1, vArguments.data());
 }

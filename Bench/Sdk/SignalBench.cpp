@@ -56,5 +56,3 @@ void BM_SignalBoolEmit100SlotsWhileTrue(benchmark::State& state)
 }
 BENCHMARK(BM_SignalBoolEmit100SlotsWhileTrue);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -299,5 +299,3 @@ void BM_OpenCustomHeroOnGl(benchmark::State& state)
 }
 BENCHMARK(BM_OpenCustomHeroOnGl)->ArgName("first")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -276,5 +276,3 @@ void BM_CeguiRowsAlone(benchmark::State& state)
 }
 BENCHMARK(BM_CeguiRowsAlone)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -85,5 +85,3 @@ void LoadingEveryDefinition(benchmark::State& kState)
 }
 BENCHMARK(LoadingEveryDefinition)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -193,5 +193,3 @@ void BM_MatchStepWithFxActors(benchmark::State& kState)
 }
 BENCHMARK(BM_MatchStepWithFxActors)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -3,6 +3,8 @@
 // program tests run it:
 // - IdleFrame: one frame of the start menus; InitToFirstFrame: Init through
 //   the end of the first frame.
+// - HomeFrame: one frame of the home screen, logged in against the scripted
+//   game-center server.
 // - StartToLoginScreen: Init through the first frame that shows the login
 //   screen.
 // - LoginToHomeScreen: against the scripted game-center server on loopback
@@ -14,9 +16,13 @@
 //   1280x720 ("heroes_walking" the mean number with an order under way).
 //   Each drawn frame (finished with glFinish) is split into the match steps
 //   it ran ("step_ms" per 50 ms step, "step_share" of the step's budget, the
-//   slowest step apart), the time inside GL calls ("gl_ms", the finish
-//   included) and our own scene and GUI work outside them ("own_ms";
-//   "own_share" of the frame's drawing).
+//   slowest step apart) and the time inside GL calls ("gl_ms", the finish
+//   included).
+// IdleFrame, HomeFrame and MatchFrame split the main thread's processor time
+// of a frame ("cpu_ms") into GL's ("gl_cpu_ms", inside its calls: llvmpipe
+// draws on threads of its own, which only "process_cpu_ms" counts) and our
+// own code's ("own_cpu_ms"; "own_share" of the two), beside the time the
+// frame slept to keep to the refresh rate ("slept_ms").
 // Each game runs in a copy of the data and a user folder in a temporary
 // folder; "SDL_VIDEODRIVER" set beforehand chooses another driver.
 #include "Support/GameCenter/ScriptedGameCenterServer.h"
@@ -46,6 +52,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -220,6 +227,50 @@ private:
     Test::CScriptedGameCenterServer m_server;
 };
 
+std::uint64_t CpuNanoseconds(clockid_t iClock)
+{
+    timespec kNow{};
+    clock_gettime(iClock, &kNow);
+    return static_cast<std::uint64_t>(kNow.tv_sec) * 1000000000u + static_cast<std::uint64_t>(kNow.tv_nsec);
+}
+
+// The main thread's processor time over the timed frames, GL's share of it
+// and the time slept, from the start of the timed loop to Report.
+class CFrameSplit
+{
+public:
+    explicit CFrameSplit(const CHeadlessGame& kGame)
+        : m_kGame(kGame), m_uiThreadStart(CpuNanoseconds(CLOCK_THREAD_CPUTIME_ID)),
+          m_uiProcessStart(CpuNanoseconds(CLOCK_PROCESS_CPUTIME_ID)), m_dGlCpuStart(GlCpuSeconds()),
+          m_dSleptStart(SleptSeconds())
+    {
+    }
+    void Report(benchmark::State& state) const
+    {
+        const double dFrames = std::max<double>(static_cast<double>(state.iterations()), 1.0);
+        const double dCpuMs = static_cast<double>(CpuNanoseconds(CLOCK_THREAD_CPUTIME_ID) - m_uiThreadStart) * 1e-6;
+        const double dGlCpuMs = (GlCpuSeconds() - m_dGlCpuStart) * 1000.0;
+        const double dOwnCpuMs = dCpuMs - dGlCpuMs;
+        state.counters["cpu_ms"] = dCpuMs / dFrames;
+        state.counters["gl_cpu_ms"] = dGlCpuMs / dFrames;
+        state.counters["own_cpu_ms"] = dOwnCpuMs / dFrames;
+        state.counters["own_share"] = dCpuMs > 0.0 ? dOwnCpuMs / dCpuMs : 0.0;
+        state.counters["slept_ms"] = (SleptSeconds() - m_dSleptStart) * 1000.0 / dFrames;
+        state.counters["process_cpu_ms"] =
+            static_cast<double>(CpuNanoseconds(CLOCK_PROCESS_CPUTIME_ID) - m_uiProcessStart) * 1e-6 / dFrames;
+    }
+
+private:
+    double GlCpuSeconds() const { return m_kGame.GetDevice() ? m_kGame.GetDevice()->GetDeviceCallCpuSeconds() : 0.0; }
+    double SleptSeconds() const { return m_kGame.GetDevice() ? m_kGame.GetDevice()->GetFrameWaitSeconds() : 0.0; }
+
+    const CHeadlessGame& m_kGame;
+    std::uint64_t m_uiThreadStart;
+    std::uint64_t m_uiProcessStart;
+    double m_dGlCpuStart;
+    double m_dSleptStart;
+};
+
 bool OnScreen(EScreen eScreen)
 {
     const Thalk::CStateGuiStart* pMenus = Thalk::CStateGuiStart::GetInstance();
@@ -232,19 +283,36 @@ bool LoginReady()
     return OnScreen(EScreen::LOGIN) && pMenus->GetConnectionStatus() == 1;
 }
 
+// Drawn frames of the game as it stands, split; or the error of its set-up.
+void TimeFrames(benchmark::State& state, CHeadlessGame& game, const char* szError)
+{
+    if (szError != nullptr)
+    {
+        game.Release();
+        state.SkipWithError(szError);
+        return;
+    }
+    const CFrameSplit kSplit(game);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(game.DrawnFrame());
+    kSplit.Report(state);
+    game.Release();
+}
+
+// The scripted server's player logs in from the connected login screen.
+bool SendLogin()
+{
+    GuiData::SetTextByName("Login/LoginBox/Deco/LoginText", "alice");
+    GuiData::SetTextByName("Login/LoginBox/Deco/MdpText", "secret");
+    return Thalk::CStateGuiStart::GetInstance()->RequestLogin(CEGUI::EventArgs());
+}
+
 void IdleFrame(benchmark::State& state)
 {
     CBenchFolder folder;
     Test::CTestWindow window("SkarvelBenchIdleFrame");
     CHeadlessGame game(window.Get(), "");
-    if (!game.Init())
-    {
-        state.SkipWithError("the game did not start");
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(game.DrawnFrame());
-    game.Release();
+    TimeFrames(state, game, game.Init() ? nullptr : "the game did not start");
 }
 BENCHMARK(IdleFrame);
 
@@ -282,10 +350,8 @@ void TimeToScreen(benchmark::State& state, EScreen eScreen, bool bFromLogin)
         if (bFromLogin)
         {
             bShown = bShown && game.FramesUntil(&LoginReady, iFrames);
-            GuiData::SetTextByName("Login/LoginBox/Deco/LoginText", "alice");
-            GuiData::SetTextByName("Login/LoginBox/Deco/MdpText", "secret");
             kStart = CClock::now();
-            bShown = bShown && Thalk::CStateGuiStart::GetInstance()->RequestLogin(CEGUI::EventArgs());
+            bShown = bShown && SendLogin();
         }
         bShown = bShown && game.FramesUntil([eScreen] { return OnScreen(eScreen); }, iFrames) && game.DrawnFrame();
         state.SetIterationTime(MsSince(kStart) / 1000.0);
@@ -310,6 +376,18 @@ void LoginToHomeScreen(benchmark::State& state)
     TimeToScreen(state, EScreen::HOME, true);
 }
 BENCHMARK(LoginToHomeScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void HomeFrame(benchmark::State& state)
+{
+    CMenusWithServer menus;
+    Test::CTestWindow window("SkarvelBenchHomeFrame");
+    CHeadlessGame game(window.Get(), "");
+    int iFrames = 0;
+    bool bShown = game.Init() && game.FramesUntil(&LoginReady, iFrames);
+    bShown = bShown && SendLogin() && game.FramesUntil([] { return OnScreen(EScreen::HOME); }, iFrames);
+    TimeFrames(state, game, bShown ? nullptr : "the home screen was not shown");
+}
+BENCHMARK(HomeFrame)->Unit(benchmark::kMillisecond);
 
 // The corridor's door opens 2 s after its switch is pulled; the local hero
 // pulls it at once (order 11, the switch's index 7 in the mechanism list),
@@ -381,18 +459,16 @@ void MatchFrame(benchmark::State& state)
         return;
     }
     game.ResetStepTimes();
-    double dFrameMs = 0.0;
     const double dDeviceMsBefore = game.GetDeviceMs();
+    const CFrameSplit kSplit(game);
     double dWalking = 0.0;
     for (auto _ : state)
     {
-        const CClock::time_point kStart = CClock::now();
         if (!game.DrawnFrame())
         {
             state.SkipWithError("a frame failed");
             break;
         }
-        dFrameMs += MsSince(kStart);
         if (Thalk::CActorMatch* pMatch = Match())
             for (const Thalk::CCharacter* pHero : pMatch->GetHeroes())
                 dWalking += pHero->GetCurrentCommand().IsEmpty() ? 0.0 : 1.0;
@@ -400,14 +476,12 @@ void MatchFrame(benchmark::State& state)
     const double dFrames = static_cast<double>(state.iterations());
     const double dSteps = std::max<double>(game.GetTimedSteps(), 1.0);
     const double dGlMs = game.GetDeviceMs() - dDeviceMsBefore;
-    const double dOwnMs = dFrameMs - game.GetStepMs() - dGlMs;
+    kSplit.Report(state);
     state.counters["step_ms"] = game.GetStepMs() / dSteps;
     state.counters["step_share"] = game.GetStepMs() / dSteps / STEP_BUDGET_MS;
     state.counters["slowest_step_ms"] = game.GetSlowestStepMs();
     state.counters["steps_per_frame"] = game.GetTimedSteps() / dFrames;
     state.counters["gl_ms"] = dGlMs / dFrames;
-    state.counters["own_ms"] = dOwnMs / dFrames;
-    state.counters["own_share"] = dOwnMs + dGlMs > 0.0 ? dOwnMs / (dOwnMs + dGlMs) : 0.0;
     state.counters["heroes_walking"] = dWalking / dFrames;
     if (Thalk::CActorMatch* pMatch = Match())
     {
@@ -418,5 +492,3 @@ void MatchFrame(benchmark::State& state)
 }
 BENCHMARK(MatchFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -403,4 +403,3 @@ BENCHMARK(BM_GuiManagerLoadLayoutWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GuiFrameNullDevice)->ArgName("timed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GuiFrameGL)->ArgName("timed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GuiRedrawNullDevice)->ArgName("timed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();

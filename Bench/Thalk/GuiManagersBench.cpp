@@ -250,5 +250,3 @@ void BM_FloodIntoAFullMenuChat(benchmark::State& state)
 }
 BENCHMARK(BM_FloodIntoAFullMenuChat)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -163,5 +163,3 @@ void CachedSceneWithLook(benchmark::State& state)
 }
 BENCHMARK(CachedSceneWithLook)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

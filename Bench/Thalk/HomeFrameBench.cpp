@@ -249,5 +249,3 @@ void BM_StartMenuScreenSwitch(benchmark::State& state)
 }
 BENCHMARK(BM_StartMenuScreenSwitch)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

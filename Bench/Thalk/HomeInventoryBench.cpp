@@ -112,5 +112,3 @@ void BM_HomeOpened(benchmark::State& state)
 }
 BENCHMARK(BM_HomeOpened)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -1,12 +1,17 @@
-// The match HUD's frame in a full match on CEGUI's null renderer at
-// 1024x768: Demo_Tokyo with 10 heroes in two teams and 60 monsters, the local
-// hero's panel, team boxes and mini-map, and 30 damage markers rising. One
-// frame does what the game's frame does with the HUD: the match actor's frame
-// (its life-bar cycle among the rest; "match_us"), the GUI manager's update,
-// the HUD's update (its panels, lists and mini-map; "hud_us") and CEGUI's
-// drawing ("cegui_us" for those two); "share_of_frame" is the match actor's
-// and the HUD's work over 16.7 ms. The parts are timed in this thread's
-// processor time, so that what else the machine runs does not count.
+// The match HUD's frame in a full match at 1024x768: Demo_Tokyo with 10
+// heroes in two teams and 60 monsters, the local hero's panel, team boxes
+// and mini-map, and 30 damage markers rising. One frame does what the game's
+// frame does with the HUD: the match actor's frame (its life-bar cycle among
+// the rest; "match_us"), the GUI manager's update, the HUD's update (its
+// panels, lists and mini-map; "hud_us") and CEGUI's update and drawing
+// ("cegui_us"). "share_of_frame" is all three over 16.7 ms, and
+// "match_share", "hud_share" and "cegui_share" each part's own. The parts
+// are timed in this thread's processor time, so that what else the machine
+// runs does not count.
+// BM_HudFrame draws on CEGUI's null renderer; BM_HudFrameOnGl draws the same
+// GUI on the engine's GL device (SDL's "offscreen" driver, llvmpipe), each
+// frame finished with glFinish: there "cegui_us" holds the GUI's drawing on
+// the device and "gl_cpu_us" the part of it spent inside GL's calls.
 #include "DemoMatch.h"                // Demo_Tokyo in the tests' game, host and renderer
 #include "Thalk/Gui/GameGuiFixture.h" // the game's GUI on the null renderer
 
@@ -41,9 +46,21 @@ const char* const CLASSES[] = {"Wizard", "Thief", "Executioner"};
 class CHudGui
 {
 public:
-    CHudGui()
+    explicit CHudGui(bool bGl) : m_bGl(bGl)
     {
-        m_bReady = m_gui.Init(this, 1024.0f, 768.0f);
+        if (bGl)
+        {
+            m_pDriver = std::make_unique<::Test::CScopedEnv>("SDL_VIDEODRIVER", "offscreen");
+            m_pDevice = std::make_unique<::Test::CScopedEnv>("SKARVEL_DEVICE", "gl");
+            m_spEngine = NiDX9Renderer::Create(WIDTH, HEIGHT, NiDX9Renderer::USE_MULTITHREADED, nullptr, nullptr, 0, 0,
+                                               NiDX9Renderer::FBFMT_A8R8G8B8, NiDX9Renderer::DSFMT_D24X8);
+            auto pRenderer = std::make_unique<Sdk::CGuiRendererNiCegui>();
+            m_bReady = m_spEngine != nullptr && pRenderer->Init(m_spEngine) &&
+                       ::Test::InitGameGui(m_gui.m_gui, std::move(pRenderer), m_gui.m_dir.Path(), m_gui.m_fileSystem,
+                                           m_gui.m_pConfig, this, &m_gui.m_mouse);
+        }
+        else
+            m_bReady = m_gui.Init(this, float(WIDTH), float(HEIGHT));
         Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_bReady ? m_gui.m_gui.GetGuiSystem() : nullptr;
     }
     ~CHudGui()
@@ -56,16 +73,42 @@ public:
 
     bool IsReady() const { return m_bReady; }
     Thalk::CGuiManager& Get() { return m_gui.m_gui; }
+    bool IsGl() const { return m_bGl; }
+    // The GL device the GUI draws on; null on the null renderer.
+    NiDX9Renderer* GetEngine() const { return m_spEngine; }
+
+    // The GUI drawn as a frame of the game draws it: on the device, a whole
+    // frame carried out to its end.
+    void Render()
+    {
+        if (m_spEngine == nullptr)
+        {
+            m_gui.m_gui.Render();
+            return;
+        }
+        m_spEngine->BeginFrame();
+        m_spEngine->ClearBuffer();
+        m_gui.m_gui.Render();
+        m_spEngine->EndFrame();
+        m_spEngine->Finish();
+    }
 
 private:
+    static constexpr unsigned int WIDTH = 1024;
+    static constexpr unsigned int HEIGHT = 768;
+
+    std::unique_ptr<::Test::CScopedEnv> m_pDriver;
+    std::unique_ptr<::Test::CScopedEnv> m_pDevice;
+    NiDX9RendererPtr m_spEngine;
     ::Test::CNullGameGui m_gui;
+    bool m_bGl = false;
     bool m_bReady = false;
 };
 
 class CHudScene
 {
 public:
-    CHudScene() : m_previous(std::filesystem::current_path())
+    explicit CHudScene(bool bGl = false) : m_previous(std::filesystem::current_path()), m_gui(bGl)
     {
         std::filesystem::current_path(SKARVEL_PROJECT_DIR);
         Thalk::SetGameActorsHost(&m_host);
@@ -104,7 +147,7 @@ public:
     std::string Missing()
     {
         if (!m_gui.IsReady())
-            return "the GUI did not load";
+            return m_gui.IsGl() ? "the GUI did not load on the GL device" : "the GUI did not load";
         if (m_pMatch == nullptr)
             return "the match did not load";
         if (m_pMatch->GetHud() == nullptr || m_pMatch->GetHud()->GetRoot() == nullptr ||
@@ -145,7 +188,11 @@ public:
     }
     void GuiUpdate() { m_gui.Get().Update(static_cast<int>(FRAME_MS)); }
     void HudUpdate() { m_pMatch->GetHud()->Update(FRAME_MS); }
-    void GuiRender() { m_gui.Get().Render(); }
+    void GuiRender() { m_gui.Render(); }
+    double GlCpuMicroseconds() const
+    {
+        return m_gui.GetEngine() != nullptr ? m_gui.GetEngine()->GetDeviceCallCpuSeconds() * 1e6 : 0.0;
+    }
 
 private:
     std::filesystem::path m_previous;
@@ -172,9 +219,9 @@ double MicrosecondsBetween(std::chrono::nanoseconds kFrom, std::chrono::nanoseco
     return std::chrono::duration<double, std::micro>(kTo - kFrom).count();
 }
 
-void BM_HudFrame(benchmark::State& state)
+void HudFrame(benchmark::State& state, bool bGl)
 {
-    CHudScene kScene;
+    CHudScene kScene(bGl);
     const std::string strMissing = kScene.Missing();
     if (!strMissing.empty())
     {
@@ -184,6 +231,7 @@ void BM_HudFrame(benchmark::State& state)
     double dMatch = 0.0;
     double dHud = 0.0;
     double dCegui = 0.0;
+    const double dGlCpuBefore = kScene.GlCpuMicroseconds();
     for (auto _ : state)
     {
         const auto kStart = ThreadTime();
@@ -204,12 +252,28 @@ void BM_HudFrame(benchmark::State& state)
     state.counters["match_us"] = dMatch / dFrames;
     state.counters["hud_us"] = dHud / dFrames;
     state.counters["cegui_us"] = dCegui / dFrames;
-    state.counters["share_of_frame"] = (dMatch + dHud) / dFrames / 16667.0;
+    constexpr double FRAME_US = 16667.0;
+    state.counters["match_share"] = dMatch / dFrames / FRAME_US;
+    state.counters["hud_share"] = dHud / dFrames / FRAME_US;
+    state.counters["cegui_share"] = dCegui / dFrames / FRAME_US;
+    state.counters["share_of_frame"] = (dMatch + dHud + dCegui) / dFrames / FRAME_US;
+    if (bGl)
+        state.counters["gl_cpu_us"] = (kScene.GlCpuMicroseconds() - dGlCpuBefore) / dFrames;
     state.counters["life_bars"] = static_cast<double>(pHud->GetActiveLifeBars().size());
     state.counters["team_boxes"] = kScene.CountShownTeamBoxes();
     state.counters["markers"] = static_cast<double>(pHud->GetDamageMarkers().size());
 }
+void BM_HudFrame(benchmark::State& state)
+{
+    HudFrame(state, false);
+}
 BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_HudFrameOnGl(benchmark::State& state)
+{
+    HudFrame(state, true);
+}
+BENCHMARK(BM_HudFrameOnGl)->Unit(benchmark::kMicrosecond);
 
 // A burst of the fights' reports in that match: 20 damage markers of the
 // four looks (life, love with its heart, potion with its line, fumble) made
@@ -262,5 +326,3 @@ void BM_MiniMapPicture(benchmark::State& state)
 }
 BENCHMARK(BM_MiniMapPicture)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

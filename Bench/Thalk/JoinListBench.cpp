@@ -103,5 +103,3 @@ void BM_JoinListRefill500(benchmark::State& state)
 }
 BENCHMARK(BM_JoinListRefill500)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

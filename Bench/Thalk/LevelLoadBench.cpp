@@ -56,5 +56,3 @@ void LoadDemoTokyo(benchmark::State& kState)
 }
 BENCHMARK(LoadDemoTokyo)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -123,5 +123,3 @@ void BM_LoadDemoTokyoIntoAMatch(benchmark::State& kState)
 }
 BENCHMARK(BM_LoadDemoTokyoIntoAMatch)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -1,7 +1,8 @@
 // One fixed match step on Demo_Tokyo with 70 heroes walking between the two
 // rooms through the corridor, its door opened by its switch, each given a new
-// go-to point every 20 steps (so about 3.5 path searches a step), timed as a
-// share of the 50 ms step; and one with 10
+// go-to point every 20 steps (3.5 orders a step; "searches_per_step" counts
+// the path searches the steps made, those of heroes searching again on their
+// way included), timed as a share of the 50 ms step; and one with 10
 // heroes fighting in pairs, each carrying eight state FX; and one of a
 // level's mechanisms at their largest: 10 heroes, 60 patrolling monsters,
 // 200 mechanisms and 300 links whose actions the heroes' switches fire; and
@@ -353,14 +354,19 @@ void BM_MatchStepWith70WalkingHeroes(benchmark::State& kState)
     for (int i = 0; i < REPATH_STEPS; ++i)
         kScene.Step();
     std::int64_t iWalking = 0;
+    std::int64_t iSearches = 0;
     for (auto _ : kState)
     {
         kScene.Step();
         iWalking += kScene.CountWalking();
+        iSearches += kScene.GetMatch()->GetPathFind()->GetSearchesThisStep();
     }
-    kState.counters["walking"] = static_cast<double>(iWalking) / static_cast<double>(kState.iterations());
+    const double dSteps = static_cast<double>(kState.iterations());
+    kState.counters["walking"] = static_cast<double>(iWalking) / dSteps;
     kState.counters["walking_at_end"] = kScene.CountWalking();
-    kState.counters["searches_per_step"] = static_cast<double>(CHARACTERS) / REPATH_STEPS;
+    // The path searches the steps made: the orders' own, and those of heroes
+    // that search again on their way (a blocked cell, a crowd).
+    kState.counters["searches_per_step"] = static_cast<double>(iSearches) / dSteps;
 }
 BENCHMARK(BM_MatchStepWith70WalkingHeroes)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
@@ -530,5 +536,3 @@ void BM_AiTickOf60MonstersSearching10Heroes(benchmark::State& kState)
     kState.counters["monsters_finding_a_hero"] = iAggro;
 }
 BENCHMARK(BM_AiTickOf60MonstersSearching10Heroes)->Unit(benchmark::kMicrosecond)->Iterations(2000);
-
-BENCHMARK_MAIN();

@@ -121,5 +121,3 @@ void BM_ParseLinks(benchmark::State& state)
 }
 BENCHMARK(BM_ParseLinks)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -84,5 +84,3 @@ void ExecuteTurn(benchmark::State& state)
 }
 BENCHMARK(ExecuteTurn)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -151,5 +151,3 @@ void BM_PlainCopyOfTheSameBytes(benchmark::State& state)
 }
 BENCHMARK(BM_PlainCopyOfTheSameBytes)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

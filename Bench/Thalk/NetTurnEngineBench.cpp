@@ -88,5 +88,3 @@ void GateHeldByASilentPlayer(benchmark::State& state)
 }
 BENCHMARK(GateHeldByASilentPlayer);
 } // namespace
-
-BENCHMARK_MAIN();

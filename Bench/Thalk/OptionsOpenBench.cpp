@@ -63,5 +63,3 @@ void BM_OptionsOpened(benchmark::State& state)
 }
 BENCHMARK(BM_OptionsOpened)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

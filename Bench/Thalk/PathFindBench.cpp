@@ -62,5 +62,3 @@ BENCHMARK(BM_OpenCornerToCornerUnbounded)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenCornerToCornerWithinRadius)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnreachableExploresTheGrid)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -139,5 +139,3 @@ void BM_AddANewStateFxToTwenty(benchmark::State& kState)
 }
 BENCHMARK(BM_AddANewStateFxToTwenty)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

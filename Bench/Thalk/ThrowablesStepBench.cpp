@@ -196,5 +196,3 @@ BENCHMARK(BM_MatchStepWith20ThrowablesAnd10Traps)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(1000);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -177,7 +177,10 @@ private:
             static_cast<std::uint8_t>(uiLength >> 24), static_cast<std::uint8_t>(uiLength >> 16),
             static_cast<std::uint8_t>(uiLength >> 8), static_cast<std::uint8_t>(uiLength)};
         m_vWriteBuffer.insert(m_vWriteBuffer.end(), aHeader, aHeader + HEADER_SIZE);
-        m_vWriteBuffer.insert(m_vWriteBuffer.end(), strPayload.begin(), strPayload.end());
+        // Bytes of the buffer's own type: copied as a block. The string's own
+        // iterators (char) would be converted and copied one byte at a time.
+        const auto* pucPayload = reinterpret_cast<const std::uint8_t*>(strPayload.data());
+        m_vWriteBuffer.insert(m_vWriteBuffer.end(), pucPayload, pucPayload + strPayload.size());
         m_vFrameEnds.push_back(m_vWriteBuffer.size());
     }
 

@@ -4,6 +4,7 @@
 #include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiNode.h"
+#include "Support/GlMissing.h"
 #include "Support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ protected:
     {
         this->Open();
         if (this->m_spRenderer == nullptr)
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+            GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
         ASSERT_FALSE(this->m_spRenderer->IsNullDevice());
     }
     CScopedEnv m_kDriver{"SDL_VIDEODRIVER", "offscreen"};

@@ -7,6 +7,7 @@
 #include "Platform/Gamebryo/NiExtraData.h"
 #include "Sdk/Data/Image.h"
 #include "Sdk/File/Path.h"
+#include "Support/GlMissing.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 
@@ -116,7 +117,7 @@ TEST(GameEffectFiles, EveryCommittedFileBuildsItsProgramsOnTheGLDevice)
     ::Test::CScopedEnv kDevice("SKARVEL_DEVICE", "gl");
     NiDX9RendererPtr spRenderer = NiDX9Renderer::Create(16, 16, 0, nullptr, nullptr);
     if (spRenderer == nullptr)
-        GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+        GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
     for (const std::string& strFile : CommittedEffects())
         for (const char* pcBlur : {"0", "1", "2", "3"})
         {

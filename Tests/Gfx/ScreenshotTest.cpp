@@ -3,6 +3,7 @@
 #include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/Image.h"
+#include "Support/GlMissing.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 
@@ -66,7 +67,7 @@ TEST_F(Screenshots, FrameIsWrittenTopRowFirstOnTheGLDevice)
     ::Test::CScopedEnv kDevice("SKARVEL_DEVICE", "gl");
     NiDX9RendererPtr spRenderer = NiDX9Renderer::Create(32, 16, 0, nullptr, nullptr);
     if (spRenderer == nullptr)
-        GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+        GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
     ASSERT_EQ(NiDX9Renderer::GetRenderer(), spRenderer);
     ASSERT_TRUE(spRenderer->BeginFrame());
     spRenderer->SetBackgroundColor(NiColor(1.0f, 0.0f, 0.0f));

@@ -8,6 +8,7 @@
 #include "Sdk/Data/Image.h"
 #include "Sdk/File/Path.h"
 #include "Sdk/File/System.h"
+#include "Support/GlMissing.h"
 #include "Support/OutputCapture.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
@@ -205,7 +206,7 @@ TEST_F(TexturePixels, DxtTexturesUploadCompressedAndMatchTheirDecodedPixels)
     NiDX9RendererPtr spRenderer = NiDX9Renderer::Create(16, 16, 0, nullptr, nullptr, 0, 0,
                                                         NiDX9Renderer::FBFMT_A8R8G8B8, NiDX9Renderer::DSFMT_D24X8);
     if (spRenderer == nullptr)
-        GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+        GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
     ASSERT_FALSE(spRenderer->IsNullDevice());
 
     for (const CDxtCase& kCase : kCases)

@@ -50,8 +50,10 @@ public:
     virtual bool IsCompressedTexture(uint32_t) const { return false; }
     // Waits until the device has carried out every call made so far.
     virtual void Finish() {}
-    // Time spent inside the device's graphics-library calls since it opened.
+    // Time spent inside the device's graphics-library calls since it opened,
+    // and the calling threads' processor time in them.
     virtual uint64_t GetCallNanoseconds() const { return 0; }
+    virtual uint64_t GetCallCpuNanoseconds() const { return 0; }
     virtual uint32_t CreateVolumeTexture(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiDepth,
                                          const uint8_t* pucRGBA) = 0;
     virtual void DestroyTexture(uint32_t uiTexture) = 0;
@@ -70,6 +72,15 @@ public:
 
     virtual void Clear(const float afColor[4], float fDepth, unsigned int uiFlags) = 0;
     virtual void Present() = 0;
+    // The rate (frames a second, 0 for as fast as they come) presented frames
+    // keep to; the device waits for the display where it can.
+    virtual void SetPresentRate(unsigned int) {}
+    // True while presenting waits for the display at that rate, so that the
+    // caller need not wait itself: never for a window that is not shown.
+    virtual bool IsPresentPaced() const { return false; }
+    // How many times pixels were read back from the device (ReadPixels,
+    // ReadTexture): pictures taken, never frames shown.
+    virtual uint64_t GetReadbackCount() const { return 0; }
     // Shows one picture (RGBA8 rows from the top) over the whole frame
     // buffer, its shape kept between black bars, and presents the frame:
     // a video clip's frame while the scene is not drawn. False when the

@@ -12,17 +12,28 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <time.h>
 
 namespace
 {
 // Time spent inside the GL calls of the device, for telling the driver's
 // share of a frame from the renderer's own. Calls made from within another
 // timed call are counted once.
+// Both the time that passed and the calling thread's processor time: a call
+// that waits on the driver's threads takes the first and little of the second.
 struct CCallClock
 {
     uint64_t m_uiNanoseconds = 0;
+    uint64_t m_uiCpuNanoseconds = 0;
     unsigned int m_uiDepth = 0;
 };
+
+uint64_t ThreadCpuNanoseconds()
+{
+    timespec kNow{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &kNow);
+    return static_cast<uint64_t>(kNow.tv_sec) * 1000000000u + static_cast<uint64_t>(kNow.tv_nsec);
+}
 
 class CCallTime
 {
@@ -30,14 +41,20 @@ public:
     explicit CCallTime(CCallClock& kClock) : m_kClock(kClock)
     {
         if (m_kClock.m_uiDepth++ == 0)
+        {
             m_kStart = std::chrono::steady_clock::now();
+            m_uiCpuStart = ThreadCpuNanoseconds();
+        }
     }
     ~CCallTime()
     {
         if (--m_kClock.m_uiDepth == 0)
+        {
             m_kClock.m_uiNanoseconds += static_cast<uint64_t>(
                 std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_kStart)
                     .count());
+            m_kClock.m_uiCpuNanoseconds += ThreadCpuNanoseconds() - m_uiCpuStart;
+        }
     }
     CCallTime(const CCallTime&) = delete;
     CCallTime& operator=(const CCallTime&) = delete;
@@ -45,11 +62,13 @@ public:
 private:
     CCallClock& m_kClock;
     std::chrono::steady_clock::time_point m_kStart;
+    uint64_t m_uiCpuStart = 0;
 };
 
 // OpenGL 3.3 core through SDL. The frame buffer is itself an off-screen
 // target, so that reading it back works on every video driver (SDL's
-// "offscreen" one included); presenting copies it to the window.
+// "offscreen" one included); presenting blits it, in GL, into the window's
+// own drawable and swaps that.
 // Forgets the errors GL holds from earlier calls, so that the next check
 // reads only those of the calls it follows; a lost context keeps answering
 // an error, hence the bound.
@@ -231,6 +250,7 @@ public:
         glFinish();
     }
     uint64_t GetCallNanoseconds() const override { return m_kCallTime.m_uiNanoseconds; }
+    uint64_t GetCallCpuNanoseconds() const override { return m_kCallTime.m_uiCpuNanoseconds; }
 
     bool IsCompressedTexture(uint32_t uiTexture) const override
     {
@@ -420,23 +440,41 @@ public:
     void Present() override
     {
         const CGLCall kCall(*this);
-        if (m_hPresentWindow != nullptr)
+        SDL_Window* pWindow = GetShownWindow();
+        if (pWindow != nullptr && MakeCurrentOn(pWindow))
         {
-            PresentToWindow();
-            BindTarget(m_uiBound);
-            return;
+            const CTarget& kBack = m_kTargets[m_uiBackBuffer];
+            int iWidth = 0;
+            int iHeight = 0;
+            SDL_GL_GetDrawableSize(pWindow, &iWidth, &iHeight);
+            // Both GL's rows from the bottom: the frame goes over unturned.
+            const GLboolean bScissor = glIsEnabled(GL_SCISSOR_TEST);
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_uiBackBuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, static_cast<GLint>(kBack.m_uiWidth), static_cast<GLint>(kBack.m_uiHeight), 0, 0,
+                              iWidth, iHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            if (bScissor)
+                glEnable(GL_SCISSOR_TEST);
+            SDL_GL_SwapWindow(pWindow);
+            WatchPacing();
         }
-        const CTarget& kBack = m_kTargets[m_uiBackBuffer];
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_uiBackBuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        int iWidth = 0;
-        int iHeight = 0;
-        SDL_GL_GetDrawableSize(m_pWindow, &iWidth, &iHeight);
-        glBlitFramebuffer(0, 0, static_cast<GLint>(kBack.m_uiWidth), static_cast<GLint>(kBack.m_uiHeight), 0, 0, iWidth,
-                          iHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        SDL_GL_SwapWindow(m_pWindow);
         BindTarget(m_uiBound);
     }
+
+    void SetPresentRate(unsigned int uiRate) override
+    {
+        m_uiPresentRate = uiRate;
+        m_uiIntervalWindow = 0;
+    }
+
+    bool IsPresentPaced() const override
+    {
+        return m_bPaced && m_uiIntervalWindow != 0 && GetShownWindow() != nullptr &&
+               SDL_GetWindowID(GetShownWindow()) == m_uiIntervalWindow;
+    }
+
+    uint64_t GetReadbackCount() const override { return m_uiReadbacks; }
 
     bool ShowPicture(unsigned int uiWidth, unsigned int uiHeight, const uint8_t* pucRGBA) override
     {
@@ -498,6 +536,7 @@ public:
                     std::vector<uint8_t>& vucRGBA) override
     {
         const CGLCall kCall(*this);
+        ++m_uiReadbacks;
         auto it = m_kTargets.find(m_uiBound == 0 ? m_uiBackBuffer : m_uiBound);
         if (it == m_kTargets.end() || uiWidth == 0 || uiHeight == 0 || uiX >= it->second.m_uiWidth ||
             uiY >= it->second.m_uiHeight || uiWidth > it->second.m_uiWidth - uiX ||
@@ -519,6 +558,7 @@ public:
     bool ReadTexture(uint32_t uiTexture, std::vector<uint8_t>& vucRGBA) override
     {
         const CGLCall kCall(*this);
+        ++m_uiReadbacks;
         auto it = m_kTextureSizes.find(uiTexture);
         if (it == m_kTextureSizes.end())
             return false;
@@ -815,40 +855,93 @@ private:
         DestroyTexture(kTarget.m_uiTexture);
     }
 
-    // The game's window has no GL context of its own: the frame is read
-    // back and copied, scaled, onto its surface. A window that is gone
-    // shows nothing.
-    void PresentToWindow()
+    // The window frames are shown in: the game's (made with a GL drawable),
+    // else the device's own; none while it is hidden or minimised, whose
+    // frames no one sees.
+    SDL_Window* GetShownWindow() const
     {
-        const auto* pRecord =
-            Platform::Win32::Detail::FindWindowRecord(static_cast<Platform::Win32::HWND>(m_hPresentWindow));
-        SDL_Surface* pSurface = pRecord != nullptr ? SDL_GetWindowSurface(pRecord->m_pSdlWindow) : nullptr;
-        // SDL may draw a window's surface with a GL context of its own.
-        SDL_GL_MakeCurrent(m_pWindow, m_pContext);
-        if (pSurface == nullptr)
+        SDL_Window* pWindow = m_pWindow;
+        if (m_hPresentWindow != nullptr)
+        {
+            const auto* pRecord =
+                Platform::Win32::Detail::FindWindowRecord(static_cast<Platform::Win32::HWND>(m_hPresentWindow));
+            pWindow = pRecord != nullptr ? pRecord->m_pSdlWindow : nullptr;
+        }
+        if (pWindow == nullptr)
+            return nullptr;
+        const Uint32 uiFlags = SDL_GetWindowFlags(pWindow);
+        if ((uiFlags & SDL_WINDOW_OPENGL) == 0 || (uiFlags & SDL_WINDOW_SHOWN) == 0 ||
+            (uiFlags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0)
+            return nullptr;
+        return pWindow;
+    }
+
+    // The device's context drawing into the window's drawable. Its first
+    // time there the window is asked to swap at the display's refresh, where
+    // that rate is the one asked (or the display tells none): a driver that
+    // takes the interval and does not wait is found out by WatchPacing.
+    bool MakeCurrentOn(SDL_Window* pWindow)
+    {
+        if (SDL_GL_GetCurrentWindow() != pWindow || SDL_GL_GetCurrentContext() != m_pContext)
+        {
+            if (SDL_GL_MakeCurrent(pWindow, m_pContext) != 0)
+            {
+                SDL_GL_MakeCurrent(m_pWindow, m_pContext);
+                return false;
+            }
+        }
+        const Uint32 uiId = SDL_GetWindowID(pWindow);
+        if (uiId == m_uiIntervalWindow)
+            return true;
+        m_uiIntervalWindow = uiId;
+        m_bPaced = false;
+        SDL_DisplayMode kMode{};
+        const int iDisplay = SDL_GetWindowDisplayIndex(pWindow);
+        const int iDisplayRate =
+            iDisplay >= 0 && SDL_GetCurrentDisplayMode(iDisplay, &kMode) == 0 ? kMode.refresh_rate : 0;
+        // The off-screen driver's drawables are never shown: nothing to wait for.
+        const char* pcDriver = SDL_GetCurrentVideoDriver();
+        const bool bOffscreen = pcDriver != nullptr && SDL_strcmp(pcDriver, "offscreen") == 0;
+        if (!m_bPacingFailed && !bOffscreen && m_uiPresentRate != 0 &&
+            (iDisplayRate <= 0 || static_cast<unsigned int>(iDisplayRate) == m_uiPresentRate))
+            m_bPaced = SDL_GL_SetSwapInterval(1) == 0;
+        if (!m_bPaced)
+            SDL_GL_SetSwapInterval(0);
+        m_kWatchStart = std::chrono::steady_clock::time_point{};
+        return true;
+    }
+
+    // Counts the swaps of each quarter second while they are meant to wait
+    // for the display: more of them than the rate asked means the driver
+    // took the interval and waits for nothing (Mesa's software drivers on a
+    // virtual X server), and the caller keeps the rate itself from then on.
+    void WatchPacing()
+    {
+        if (!m_bPaced)
             return;
-        const CTarget& kBack = m_kTargets[m_uiBackBuffer];
-        const size_t uiRow = static_cast<size_t>(kBack.m_uiWidth) * 4;
-        m_vucPresent.resize(uiRow * kBack.m_uiHeight);
-        m_vucPresentRows.resize(m_vucPresent.size());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_uiBackBuffer);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, static_cast<GLsizei>(kBack.m_uiWidth), static_cast<GLsizei>(kBack.m_uiHeight), GL_RGBA,
-                     GL_UNSIGNED_BYTE, m_vucPresentRows.data());
-        // GL's rows go from the bottom, the surface's from the top.
-        for (unsigned int y = 0; y < kBack.m_uiHeight; ++y)
-            std::memcpy(m_vucPresent.data() + y * uiRow, m_vucPresentRows.data() + (kBack.m_uiHeight - 1 - y) * uiRow,
-                        uiRow);
-        SDL_Surface* pFrame = SDL_CreateRGBSurfaceWithFormatFrom(m_vucPresent.data(), static_cast<int>(kBack.m_uiWidth),
-                                                                 static_cast<int>(kBack.m_uiHeight), 32,
-                                                                 static_cast<int>(uiRow), SDL_PIXELFORMAT_RGBA32);
-        if (pFrame == nullptr)
+        const auto kNow = std::chrono::steady_clock::now();
+        // A pause (a load, a window not shown) starts the count again.
+        if (m_kWatchStart == std::chrono::steady_clock::time_point{} ||
+            kNow - m_kLastSwap > std::chrono::milliseconds(100))
+        {
+            m_kWatchStart = kNow;
+            m_uiWatchSwaps = 0;
+        }
+        m_kLastSwap = kNow;
+        const double dSeconds = std::chrono::duration<double>(kNow - m_kWatchStart).count();
+        if (dSeconds < 0.25)
+        {
+            ++m_uiWatchSwaps;
             return;
-        SDL_SetSurfaceBlendMode(pFrame, SDL_BLENDMODE_NONE);
-        SDL_BlitScaled(pFrame, nullptr, pSurface, nullptr);
-        SDL_FreeSurface(pFrame);
-        SDL_UpdateWindowSurface(pRecord->m_pSdlWindow);
-        SDL_GL_MakeCurrent(m_pWindow, m_pContext);
+        }
+        if (m_uiWatchSwaps > m_uiPresentRate * dSeconds * 1.2 + 1)
+        {
+            m_bPaced = false;
+            m_bPacingFailed = true;
+            SDL_GL_SetSwapInterval(0);
+        }
+        m_kWatchStart = kNow;
+        m_uiWatchSwaps = 0;
     }
 
     void Close()
@@ -892,8 +985,18 @@ private:
     bool m_bVideo = false;
     SDL_Window* m_pWindow = nullptr;
     void* m_hPresentWindow = nullptr;
-    std::vector<uint8_t> m_vucPresent;
+    // Rows of a video picture turned for GL.
     std::vector<uint8_t> m_vucPresentRows;
+    unsigned int m_uiPresentRate = 0;
+    // The window the swap interval was last set for (SDL's id), whether the
+    // swaps wait for its display, and whether they were found not to.
+    Uint32 m_uiIntervalWindow = 0;
+    bool m_bPaced = false;
+    bool m_bPacingFailed = false;
+    std::chrono::steady_clock::time_point m_kWatchStart;
+    std::chrono::steady_clock::time_point m_kLastSwap;
+    unsigned int m_uiWatchSwaps = 0;
+    uint64_t m_uiReadbacks = 0;
     SDL_GLContext m_pContext = nullptr;
     SDL_Cursor* m_pCursor = nullptr;
     std::set<uint32_t> m_kVolumes;

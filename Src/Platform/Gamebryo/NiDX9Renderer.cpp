@@ -174,6 +174,7 @@ bool NiDX9Renderer::OpenDevice(const CCreationParameters& kParams)
     m_kParams = kParams;
     if (m_kParams.m_uiBackBufferCount == 0)
         m_kParams.m_uiBackBufferCount = 1;
+    m_pkDevice->SetPresentRate(GetPresentRate());
     return true;
 }
 
@@ -345,24 +346,38 @@ bool NiDX9Renderer::DisplayFrame()
     std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
     if (m_bInFrame || !m_pkDevice || m_bDeviceLost)
         return false;
-    // Frames keep to the refresh rate (60 Hz when none is given), as a
-    // presentation interval other than immediate waits for the display; the
-    // window has no swap chain of its own to wait on, so the wait is a sleep.
-    // A device that shows nothing keeps to it too: the game's clock, not its
-    // frames, moves a match on, and an unheld loop would burn a core.
-    constexpr unsigned int PRESENT_INTERVAL_IMMEDIATE = 0x80000000u;
-    constexpr unsigned int DEFAULT_REFRESH_RATE = 60;
-    static std::chrono::steady_clock::time_point s_kLastPresent;
-    if (m_kParams.m_uiPresentationInterval != PRESENT_INTERVAL_IMMEDIATE)
-    {
-        const unsigned int uiRate =
-            m_kParams.m_uiRefreshRate != 0 ? std::min(m_kParams.m_uiRefreshRate, 1000u) : DEFAULT_REFRESH_RATE;
-        std::this_thread::sleep_until(s_kLastPresent + std::chrono::microseconds(1000000 / uiRate));
-        s_kLastPresent = std::chrono::steady_clock::now();
-    }
+    WaitForRefresh();
     m_pkDevice->Present();
     ++m_uiFrameCount;
     return true;
+}
+
+unsigned int NiDX9Renderer::GetPresentRate() const
+{
+    // Frames keep to the refresh rate (60 Hz when none is given), as a
+    // presentation interval other than immediate waits for the display.
+    constexpr unsigned int PRESENT_INTERVAL_IMMEDIATE = 0x80000000u;
+    constexpr unsigned int DEFAULT_REFRESH_RATE = 60;
+    if (m_kParams.m_uiPresentationInterval == PRESENT_INTERVAL_IMMEDIATE)
+        return 0;
+    return m_kParams.m_uiRefreshRate != 0 ? std::min(m_kParams.m_uiRefreshRate, 1000u) : DEFAULT_REFRESH_RATE;
+}
+
+void NiDX9Renderer::WaitForRefresh()
+{
+    // Where the device's presenting waits for the display, that is the wait;
+    // elsewhere (a driver that does not wait, a window not shown) it is a
+    // sleep. A device that shows nothing keeps to the rate too: the game's
+    // clock, not its frames, moves a match on, and an unheld loop would burn
+    // a core.
+    static std::chrono::steady_clock::time_point s_kLastPresent;
+    const unsigned int uiRate = GetPresentRate();
+    if (uiRate == 0 || (m_pkDevice && m_pkDevice->IsPresentPaced()))
+        return;
+    const std::chrono::steady_clock::time_point kBefore = std::chrono::steady_clock::now();
+    std::this_thread::sleep_until(s_kLastPresent + std::chrono::microseconds(1000000 / uiRate));
+    s_kLastPresent = std::chrono::steady_clock::now();
+    m_dFrameWaitSeconds += std::chrono::duration<double>(s_kLastPresent - kBefore).count();
 }
 
 void NiDX9Renderer::ClearBuffer(unsigned int uiMode)
@@ -653,6 +668,11 @@ void NiDX9Renderer::Finish()
 double NiDX9Renderer::GetDeviceCallSeconds() const
 {
     return m_pkDevice ? static_cast<double>(m_pkDevice->GetCallNanoseconds()) * 1e-9 : 0.0;
+}
+
+double NiDX9Renderer::GetDeviceCallCpuSeconds() const
+{
+    return m_pkDevice ? static_cast<double>(m_pkDevice->GetCallCpuNanoseconds()) * 1e-9 : 0.0;
 }
 
 bool NiDX9Renderer::IsCompressedTexture(uint32_t uiTexture) const

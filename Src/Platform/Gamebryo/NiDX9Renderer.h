@@ -276,6 +276,15 @@ public:
     // Seconds spent inside the device's graphics-library calls since it was
     // (re)created; 0 on the null device.
     double GetDeviceCallSeconds() const;
+    // The calling threads' processor seconds in those calls.
+    double GetDeviceCallCpuSeconds() const;
+    // Waits until a frame may be shown at the refresh rate, as each shown
+    // frame does; a frame that is not drawn waits alike.
+    void WaitForRefresh();
+    // The frames a second presenting keeps to; 0 for as fast as they come.
+    unsigned int GetPresentRate() const;
+    // Seconds the shown frames waited to keep to the refresh rate.
+    double GetFrameWaitSeconds() const { return m_dFrameWaitSeconds; }
 
     // The hardware pointer: RGBA8 pixels rows from the top and the hot spot
     // in them; false without a device or when the device refuses them.
@@ -389,6 +398,7 @@ private:
     bool m_bInFrame = false;
     unsigned int m_uiResetCounter = 0;
     unsigned int m_uiFrameCount = 0;
+    double m_dFrameWaitSeconds = 0.0;
     std::vector<std::pair<LostDeviceNotifyFunc, void*>> m_kLostFuncs;
     std::vector<std::pair<ResetNotifyFunc, void*>> m_kResetFuncs;
     std::map<const NiSourceTexture*, CTexture> m_kTextures;

@@ -371,8 +371,16 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     {
         uiFlags |= SDL_WINDOW_RESIZABLE;
     }
-    SDL_Window* pSdlWindow = SDL_CreateWindow(windowName != nullptr ? windowName : "", ChooseCoordinate(x),
-                                              ChooseCoordinate(y), std::max(width, 1), std::max(height, 1), uiFlags);
+    // A GL drawable of its own, where the driver has GL, that the renderer
+    // presents its frames into.
+    SDL_Window* pSdlWindow =
+        SDL_CreateWindow(windowName != nullptr ? windowName : "", ChooseCoordinate(x), ChooseCoordinate(y),
+                         std::max(width, 1), std::max(height, 1), uiFlags | SDL_WINDOW_OPENGL);
+    if (pSdlWindow == nullptr)
+    {
+        pSdlWindow = SDL_CreateWindow(windowName != nullptr ? windowName : "", ChooseCoordinate(x), ChooseCoordinate(y),
+                                      std::max(width, 1), std::max(height, 1), uiFlags);
+    }
     if (pSdlWindow == nullptr)
     {
         ReleaseVideoIfUnused();
@@ -535,6 +543,16 @@ BOOL IsWindowVisible(HWND window)
         return FALSE;
     }
     return (SDL_GetWindowFlags(pRecord->m_pSdlWindow) & SDL_WINDOW_SHOWN) != 0 ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND window)
+{
+    CWindowRecord* pRecord = Detail::FindWindowRecord(window);
+    if (pRecord == nullptr)
+    {
+        return FALSE;
+    }
+    return (SDL_GetWindowFlags(pRecord->m_pSdlWindow) & SDL_WINDOW_MINIMIZED) != 0 ? TRUE : FALSE;
 }
 
 HWND GetActiveWindow()

@@ -120,6 +120,8 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 // The client area from (0, 0) to (width, height); false for an unknown window.
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL IsWindowVisible(HWND window);
+// The window is minimised.
+BOOL IsIconic(HWND window);
 
 // Only GWL_EXSTYLE is kept; other indexes read 0 and write nothing.
 LONG GetWindowLongA(HWND window, int index);

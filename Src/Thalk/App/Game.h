@@ -269,6 +269,9 @@ protected:
     virtual bool InitRenderer(const Sdk::CDataTree* pSettings);
     virtual void ReleaseRenderer();
     virtual bool UpdateRenderer(std::uint32_t uiFrameMs);
+    // The player cannot see the window: it is minimised, or hidden after it
+    // was shown (a window never shown is one drawn for pictures alone).
+    virtual bool IsWindowUnseen();
     virtual bool InitGui(const Sdk::CDataTree* pSettings);
     virtual void ReleaseGui();
     virtual bool UpdateGui(std::uint32_t uiFrameMs);
@@ -349,6 +352,11 @@ private:
     std::unique_ptr<CDatabases> m_pDatabases;
     std::unique_ptr<CLocalize> m_pLocalize;
     std::unique_ptr<CRenderer> m_pRenderer;
+    bool m_bWindowShown = false;
+    // The frames an unseen window has waited out since it was last drawn,
+    // and their time, which its next drawn frame's animations take.
+    std::uint32_t m_uiUnseenFrames = 0;
+    std::uint32_t m_uiUnseenMs = 0;
     std::unique_ptr<CGameRenderer> m_pRendererGame;
     std::unique_ptr<CGuiManager> m_pGuiManager;
     CGameGuiLink m_kGuiLink{*this};

@@ -515,8 +515,42 @@ void CGame::ReleaseRenderer()
 
 bool CGame::UpdateRenderer(std::uint32_t uiFrameMs)
 {
-    auto iFrameMs = static_cast<std::int32_t>(uiFrameMs);
-    return m_pRenderer == nullptr || m_pRenderer->Step(iFrameMs);
+    if (m_pRenderer == nullptr)
+        return true;
+    // A window the player cannot see is drawn about four times a second (one
+    // frame of the refresh rate's quarter); the frames between only wait out
+    // their refresh period, so that the loop keeps its pace (steps, network,
+    // sound) without drawing.
+    m_uiUnseenMs += uiFrameMs;
+    if (IsWindowUnseen())
+    {
+        const NiDX9Renderer* pEngine = m_pRenderer->GetNiRenderer();
+        const unsigned int uiRate = pEngine != nullptr ? pEngine->GetCreationParameters().m_uiRefreshRate : 0;
+        const std::uint32_t uiSkipped = std::max(uiRate != 0 ? uiRate : 60u, 4u) / 4 - 1;
+        if (m_uiUnseenFrames < uiSkipped)
+        {
+            ++m_uiUnseenFrames;
+            if (NiDX9Renderer* pWaiting = m_pRenderer->GetNiRenderer())
+                pWaiting->WaitForRefresh();
+            return true;
+        }
+    }
+    m_uiUnseenFrames = 0;
+    auto iFrameMs = static_cast<std::int32_t>(m_uiUnseenMs);
+    m_uiUnseenMs = 0;
+    return m_pRenderer->Step(iFrameMs);
+}
+
+bool CGame::IsWindowUnseen()
+{
+    const HWND hWindow = GetWindowHandle();
+    if (hWindow == nullptr)
+        return false;
+    if (Platform::Win32::IsIconic(hWindow))
+        return true;
+    const bool bShown = Platform::Win32::IsWindowVisible(hWindow) != Platform::Win32::FALSE;
+    m_bWindowShown = m_bWindowShown || bShown;
+    return m_bWindowShown && !bShown;
 }
 
 bool CGame::InitGui(const Sdk::CDataTree* pSettings)

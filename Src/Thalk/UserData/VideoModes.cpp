@@ -241,7 +241,9 @@ bool COptions::InitVideoModeFromOptions()
         m_pVideoMode->m_uiWidth = pBest->m_uiWidth;
         m_pVideoMode->m_uiHeight = pBest->m_uiHeight;
         m_pVideoMode->m_uiDepth = pBest->m_uiDepth;
-        m_pVideoMode->m_uiFrequency = pBest->m_uiFrequency;
+        // A display that tells no refresh rate (0, its driver's own) leaves
+        // the player's rate for the frames to keep to.
+        m_pVideoMode->m_uiFrequency = pBest->m_uiFrequency != 0 ? pBest->m_uiFrequency : wanted.m_uiFrequency;
     }
     return true;
 }

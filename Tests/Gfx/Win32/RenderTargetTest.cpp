@@ -1,5 +1,6 @@
 #include "Gfx/Win32/DX9RenderTarget.h"
 
+#include "Support/GlMissing.h"
 #include "Support/OutputCapture.h"
 #include "Support/ScopedEnv.h"
 
@@ -20,7 +21,7 @@ protected:
     {
         m_spRenderer = NiDX9Renderer::Create(32, 16, NiDX9Renderer::USE_MULTITHREADED, nullptr, nullptr);
         if (m_spRenderer == nullptr)
-            GTEST_SKIP() << "no device here: " << NiDX9Renderer::GetLastErrorString();
+            GL_MISSING() << "no device here: " << NiDX9Renderer::GetLastErrorString();
         m_pManager = std::make_unique<CDX9RenderTargetMgr>(m_spRenderer);
         m_spRenderer->AddResetNotificationFunc(&OnReset, m_pManager.get());
     }

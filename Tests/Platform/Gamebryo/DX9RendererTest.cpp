@@ -2,11 +2,14 @@
 #include "Platform/Gamebryo/NiDX9Device.h"
 #include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Platform/Win32/WindowSystem.h"
+#include "Support/GlMissing.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Support/TestWindow.h"
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -177,7 +180,7 @@ protected:
     {
         m_spRenderer = CreateSmall();
         if (m_spRenderer == nullptr)
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+            GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
         ASSERT_FALSE(m_spRenderer->IsNullDevice());
     }
     void TearDown() override { NiSourceTexture::SetPixelLoader(nullptr); }
@@ -232,7 +235,7 @@ protected:
         m_spRenderer = NiDX9Renderer::Create(32, 16, 0, m_kWindow.Get(), m_kWindow.Get(), 0, 0,
                                              NiDX9Renderer::FBFMT_A8R8G8B8, NiDX9Renderer::DSFMT_D24X8);
         if (m_spRenderer == nullptr)
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+            GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
         ASSERT_FALSE(m_spRenderer->IsNullDevice());
     }
     void TearDown() override { NiSourceTexture::SetPixelLoader(nullptr); }
@@ -257,30 +260,52 @@ TEST_F(GLDeviceWindow, FramesArePresentedScaledIntoTheGamesWindow)
     const NiDX9Device::CRect kTop{0, 0, 32, 8};
     ASSERT_TRUE(m_spRenderer->StretchRect(spBlue, nullptr, nullptr, &kTop, NiDX9Renderer::TEXF_POINT));
     ASSERT_TRUE(m_spRenderer->SetRenderTarget(nullptr));
+    // A window the player sees; its frames go through GL alone, never read
+    // back to the processor.
+    Platform::Win32::ShowWindow(m_kWindow.Get(), Platform::Win32::SW_SHOW);
+    NiDX9Device* pkDevice = m_spRenderer->GetDevice();
+    ASSERT_NE(pkDevice, nullptr);
+    const uint64_t uiReadbacks = pkDevice->GetReadbackCount();
     ASSERT_TRUE(m_spRenderer->EndFrame());
     ASSERT_TRUE(m_spRenderer->DisplayFrame());
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(m_spRenderer->BeginFrame());
+        ASSERT_TRUE(m_spRenderer->EndFrame());
+        ASSERT_TRUE(m_spRenderer->DisplayFrame());
+    }
+    EXPECT_EQ(pkDevice->GetReadbackCount(), uiReadbacks);
 
+    // The window's own drawable holds the frame, scaled to its 800 x 600
+    // (the off-screen driver's drawable keeps what the last frame drew).
     const auto* pkRecord = Platform::Win32::Detail::FindWindowRecord(m_kWindow.Get());
     ASSERT_NE(pkRecord, nullptr);
-    SDL_Surface* pkSurface = SDL_GetWindowSurface(pkRecord->m_pSdlWindow);
-    ASSERT_NE(pkSurface, nullptr);
-    ASSERT_EQ(pkSurface->w, 800);
-    ASSERT_EQ(pkSurface->h, 600);
-    auto Colour = [pkSurface](int iX, int iY)
+    ASSERT_EQ(SDL_GL_GetCurrentWindow(), pkRecord->m_pSdlWindow);
+    int iWidth = 0;
+    int iHeight = 0;
+    SDL_GL_GetDrawableSize(pkRecord->m_pSdlWindow, &iWidth, &iHeight);
+    ASSERT_EQ(iWidth, 800);
+    ASSERT_EQ(iHeight, 600);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    auto Colour = [](int iX, int iY)
     {
-        Uint32 uiPixel = 0;
-        std::memcpy(&uiPixel,
-                    static_cast<const uint8_t*>(pkSurface->pixels) + iY * pkSurface->pitch +
-                        iX * pkSurface->format->BytesPerPixel,
-                    pkSurface->format->BytesPerPixel);
-        Uint8 r = 0, g = 0, b = 0;
-        SDL_GetRGB(uiPixel, pkSurface->format, &r, &g, &b);
-        return std::vector<int>{r, g, b};
+        // GL's rows from the bottom.
+        uint8_t aucPixel[4] = {};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(iX, 599 - iY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, aucPixel);
+        return std::vector<int>{aucPixel[0], aucPixel[1], aucPixel[2]};
     };
     EXPECT_EQ(Colour(10, 10), (std::vector<int>{0, 0, 255}));
     EXPECT_EQ(Colour(790, 280), (std::vector<int>{0, 0, 255}));
     EXPECT_EQ(Colour(10, 320), (std::vector<int>{0, 255, 0}));
     EXPECT_EQ(Colour(790, 590), (std::vector<int>{0, 255, 0}));
+
+    // A picture taken is a read-back, counted.
+    std::vector<uint8_t> vucPixel;
+    ASSERT_TRUE(m_spRenderer->ReadPixels(0, 0, 1, 1, vucPixel));
+    EXPECT_EQ(pkDevice->GetReadbackCount(), uiReadbacks + 1);
+    // The off-screen driver shows nothing: its swaps never stand for the wait.
+    EXPECT_FALSE(pkDevice->IsPresentPaced());
 }
 
 TEST_F(GLDeviceWindow, TexturesAndFramesAreMadeAfterAnotherWindowTookItsGLContextAlong)

@@ -9,6 +9,7 @@
 #include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/GUI/GuiTestSystem.h"
 #include "Sdk/NiCegui/GuiRendererNiCegui.h"
+#include "Support/GlMissing.h"
 #include "Support/OutputCapture.h"
 #include "Support/ScopedEnv.h"
 
@@ -41,7 +42,7 @@ protected:
         CEGUI::Exception::setStdErrEnabled(false);
         m_spEngine = CreateEngine(SIZE);
         if (m_spEngine == nullptr)
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+            GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
         ASSERT_FALSE(m_spEngine->IsNullDevice());
         m_pRenderer = Sdk::NiCeguiRenderer::Create(*m_spEngine);
         ASSERT_NE(m_pRenderer, nullptr);

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -340,8 +341,10 @@ public:
             {
                 while (!m_bStop)
                 {
-                    pollfd wait{m_iSocket, POLLIN, 0};
-                    if (poll(&wait, 1, 20) > 0)
+                    if (!Waiting(20))
+                        continue;
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    if (Waiting(0))
                     {
                         const int iClient = accept(m_iSocket, nullptr, nullptr);
                         if (iClient >= 0)
@@ -352,6 +355,14 @@ public:
                     }
                 }
             });
+    }
+    // The connections made so far. A client's connect on loopback returns
+    // once the connection is in the listener's queue: those accepted and
+    // those still queued are every one made before the call.
+    int Connections()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_iConnections + (Waiting(0) ? 1 : 0);
     }
     ~CLoopbackListener()
     {
@@ -364,8 +375,16 @@ public:
     int m_iSocket = -1;
     int m_iPort = 0;
     std::atomic<bool> m_bStop{false};
-    std::atomic<int> m_iConnections{0};
     std::thread m_thread;
+
+private:
+    bool Waiting(int iMilliseconds) const
+    {
+        pollfd wait{m_iSocket, POLLIN, 0};
+        return poll(&wait, 1, iMilliseconds) > 0;
+    }
+    std::mutex m_mutex;
+    int m_iConnections = 0;
 };
 
 std::string Playlist(const std::string& strSegment)
@@ -395,8 +414,7 @@ TEST_F(VideoPlayerTest, PlaylistClipOpensNothingItNames)
         EXPECT_EQ(m_frames.m_iFrames, 0) << pcName;
         m_player.Release();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(listener.m_iConnections, 0);
+    EXPECT_EQ(listener.Connections(), 0);
 }
 
 // ffmpeg's default program-stream mux puts the sound up to 0.7 s after the

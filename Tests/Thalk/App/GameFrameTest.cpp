@@ -332,6 +332,26 @@ TEST_F(GameFrame, FramesOfAGameAloneCountAtMost50Ms)
     EXPECT_FLOAT_EQ(m_pGame->GetRenderer()->GetCursorTime() - fBefore, 0.05f);
 }
 
+// A window the player cannot see is drawn on one frame in fifteen at 60 Hz,
+// four a second, the frames between waiting out their period undrawn; seen
+// again, each frame is drawn.
+TEST_F(GameFrame, AnUnseenWindowIsDrawnFourTimesASecond)
+{
+    Start();
+    const NiDX9Renderer* pEngine = m_pGame->GetRenderer()->GetNiRenderer();
+    ASSERT_NE(pEngine, nullptr);
+    ASSERT_EQ(pEngine->GetCreationParameters().m_uiRefreshRate % 60, 0u) << "a rate the game keeps to as 60 Hz";
+    m_pGame->m_bUnseen = true;
+    const unsigned int uiBefore = pEngine->GetFrameCount();
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(m_pGame->Update(16u));
+    EXPECT_EQ(pEngine->GetFrameCount() - uiBefore, 2u);
+    m_pGame->m_bUnseen = false;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(m_pGame->Update(16u));
+    EXPECT_EQ(pEngine->GetFrameCount() - uiBefore, 7u);
+}
+
 TEST(GameRandom, WithoutARandomSectionBothGeneratorsAreSeededFromTheClock)
 {
     const std::string strConfig = ConfigWith("");

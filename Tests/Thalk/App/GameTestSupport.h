@@ -124,9 +124,12 @@ public:
     int m_iSteps = 0;
     int m_iNetManagersMade = 0;
     std::string m_strOptionsLanguage;
+    // The window taken as minimised.
+    bool m_bUnseen = false;
 
 protected:
     int GetLogInstanceIndex() override { return m_iInstance; }
+    bool IsWindowUnseen() override { return m_bUnseen || Thalk::CGame::IsWindowUnseen(); }
     bool ApplyVideoMode(int, int) override { return true; }
     std::unique_ptr<Thalk::CNetManager> CreateNetManager() override
     {

@@ -4,6 +4,7 @@
 #include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Sdk/Input/InputCommand.h"
 #include "Sdk/Input/InputKey.h"
+#include "Support/GlMissing.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Thalk/Game/Actors/Renderer/ActorRenderer.h"
@@ -134,7 +135,7 @@ TEST_F(ActorRenderer, TheScreenshotCommandsWriteTheFrameNamedAfterTheProductUnti
     // On the GL device, so that a frame can be read back.
     Thalk::CRenderer& kRenderer = m_rendererGame.m_kRenderer;
     if (!m_rendererGame.ReopenOnGL())
-        GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+        GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
     Sdk::CInputCommandManager kCommands;
     ASSERT_TRUE(kCommands.Init());
     m_rendererGame.m_pCommands = &kCommands;

@@ -14,6 +14,7 @@
 #include "Sdk/Input/InputCommand.h"
 #include "Sdk/Input/InputKey.h"
 #include "Sdk/Main/Win32/Win32BaseApp.h"
+#include "Support/GlMissing.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Thalk/Gfx/AnimManager.h"
@@ -130,7 +131,7 @@ TEST_F(GameRendererLevel, InitFailsWithoutVideoModeOrEffectsAndReleaseCleansUp)
 TEST_F(GameRendererLevel, AStepDrawsTheSceneRootFromTheCameraOverTheBackground)
 {
     if (!Open("gl"))
-        GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+        GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
     ASSERT_FALSE(m_kRenderer.GetNiRenderer()->IsNullDevice());
     NiNode* pkModel = AddModel();
     NiCameraPtr spCamera = ::Test::CreateForwardCamera();
@@ -153,7 +154,7 @@ TEST_F(GameRendererLevel, AStepDrawsTheSceneRootFromTheCameraOverTheBackground)
 TEST_F(GameRendererLevel, ALostDeviceIsResetBeforeTheNextFrameWhichDrawsTheSame)
 {
     if (!Open("gl"))
-        GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+        GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
     NiNode* pkModel = AddModel();
     NiCameraPtr spCamera = ::Test::CreateForwardCamera();
     m_kRenderer.SetCamera(spCamera);
@@ -285,7 +286,7 @@ public:
 TEST_F(GameRendererLevel, TheGuiIsDrawnOverThePresentedFrameOnlyAndInAnEngineFrame)
 {
     if (!Open("gl"))
-        GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+        GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
     NiNode* pkModel = AddModel();
     NiCameraPtr spCamera = ::Test::CreateForwardCamera();
     m_kRenderer.SetCamera(spCamera);

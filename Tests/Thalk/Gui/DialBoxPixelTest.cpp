@@ -7,6 +7,7 @@
 #include "Sdk/GUI/GuiWindow.h"
 #include "Sdk/Input/InputTestSupport.h"
 #include "Sdk/NiCegui/GuiRendererNiCegui.h"
+#include "Support/GlMissing.h"
 #include "Support/OutputCapture.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
@@ -37,7 +38,7 @@ protected:
         m_spEngine = NiDX9Renderer::Create(640, 480, NiDX9Renderer::USE_MULTITHREADED, nullptr, nullptr, 0, 0,
                                            NiDX9Renderer::FBFMT_A8R8G8B8, NiDX9Renderer::DSFMT_D24X8);
         if (m_spEngine == nullptr)
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+            GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
         m_pConfig = ::Test::LoadGameData(m_fileSystem, m_dir.Path());
         ASSERT_NE(m_pConfig, nullptr);
         auto pRenderer = std::make_unique<Sdk::CGuiRendererNiCegui>();

@@ -9,6 +9,7 @@
 #include "Sdk/GUI/GuiTestSystem.h"
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/NiCegui/GuiRendererNiCegui.h"
+#include "Support/GlMissing.h"
 #include "Support/OutputCapture.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"

@@ -7,6 +7,7 @@
 #include "Sdk/Common/AssertCapture.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Sdk/Input/InputCommand.h"
+#include "Support/GlMissing.h"
 #include "Support/OutputCapture.h"
 #include "Thalk/DataInfo/ChatMessagesInfo.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
@@ -665,7 +666,7 @@ protected:
     void SetUp() override
     {
         if (!InitGl())
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+            GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
         m_pHost = std::make_unique<::Test::CScreenGuiGameHost>(&m_gui, int(WIDTH), int(HEIGHT));
         Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
         ASSERT_NE(m_gui.LoadLayout(CHAT_LAYOUT, false), nullptr);

@@ -137,7 +137,7 @@ TEST_F(GuiCircleTransitionTest, NothingStartsWithoutTheLayout)
 TEST_F(GuiCircleTransitionTest, AClosingCircleAtHalfTimeShowsAQuarterCircleAndBlackAround)
 {
     if (!InitGl())
-        GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+        GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
     ASSERT_TRUE(Prepare());
     ASSERT_TRUE(m_gui.GetTransitionManager()->StartTransition(m_pScreen, "CircleTransitionIn", 1.0f));
     Advance(500);

@@ -24,6 +24,7 @@
 
 #include "Platform/Gamebryo/NiActorManager.h"
 #include "Support/GameCenter/ScriptedGameCenterServer.h"
+#include "Support/GlMissing.h"
 #include "Support/OutputCapture.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterCustomHost.h"
@@ -61,7 +62,7 @@ protected:
     void SetUp() override
     {
         if (!InitGl())
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+            GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(SKARVEL_PROJECT_DIR);
         m_kFiles.Init();

@@ -86,7 +86,7 @@ TEST_F(GuiFontPixelTest, TheGamesFontsLoadWithTheirEffectsAndTheEngOnlyOneIsFoun
 TEST_F(GuiFontPixelTest, ABorderGlyphHasADarkRingAndAPlainOneNone)
 {
     if (!InitGl())
-        GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+        GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
     CEGUI::Window* pBorder = TextWindow("Border", "Qlassik_TB-10", 40);
     CEGUI::Window* pPlain = TextWindow("Plain", "Qlassik_TB-6", 120);
     ASSERT_TRUE(Sdk::SetGuiText(*pBorder, "HIH"));
@@ -122,7 +122,7 @@ TEST_F(GuiFontPixelTest, ABorderGlyphHasADarkRingAndAPlainOneNone)
 TEST_F(GuiFontPixelTest, AShadowGlyphCastsItsShadowTwoPixelsDownAndRight)
 {
     if (!InitGl())
-        GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+        GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
     CEGUI::Window* pShadow = TextWindow("Shadow", "Qlassik_TB-8", 40);
     ASSERT_TRUE(Sdk::SetGuiText(*pShadow, "I"));
     DrawFrame(NiColorA(0.5f, 0.5f, 0.5f, 1.0f));
@@ -150,7 +150,7 @@ TEST_F(GuiFontPixelTest, AShadowGlyphCastsItsShadowTwoPixelsDownAndRight)
 TEST_F(GuiFontPixelTest, AColourSpanIsRedTheRestWhiteAndItColoursNoOtherWindow)
 {
     if (!InitGl())
-        GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+        GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
     CEGUI::Window* pSpan = TextWindow("Span", "Qlassik_TB-8", 40);
     CEGUI::Window* pOpen = TextWindow("Open", "Qlassik_TB-8", 120);
     CEGUI::Window* pNext = TextWindow("Next", "Qlassik_TB-8", 200);
@@ -193,7 +193,7 @@ namespace
 TEST_F(GuiFontPixelTest, TheEditBoxesDrawTheirTextInTheLooksTextColour)
 {
     if (!InitGl())
-        GTEST_SKIP() << "no OpenGL 3.3 context here";
+        GL_MISSING() << "no OpenGL 3.3 context here";
     CEGUI::Window* apBoxes[] = {CreateWindow("ThalkLook/Editbox", "Line"),
                                 CreateWindow("ThalkLook/MultiLineEditbox", "History")};
     float fTop = 20.0f;

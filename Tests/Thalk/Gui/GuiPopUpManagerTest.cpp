@@ -7,6 +7,7 @@
 #include "Sdk/GUI/GuiRendererNull.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Sdk/Input/InputTestSupport.h"
+#include "Support/GlMissing.h"
 #include "Support/TempDir.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
@@ -757,7 +758,7 @@ protected:
     void SetUp() override
     {
         if (!InitGl())
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+            GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
         m_pHost = std::make_unique<::Test::CScreenGuiGameHost>(&m_gui, int(WIDTH), int(HEIGHT));
         // The labels of the bar and the user window in English.
         m_gui.GetLayoutPostProcess()->SetLabelLookup(

@@ -453,7 +453,7 @@ protected:
     void SetUp() override
     {
         if (!InitGl())
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+            GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
         m_pHost = std::make_unique<CLabelHost>(&m_gui, int(WIDTH), int(HEIGHT));
         m_pHost->m_texts["HINT_TITLE"] = "Fire ball";
         m_pHost->m_texts["HINT_TEXT"] = "Throws a ball of fire that burns every enemy it meets.";

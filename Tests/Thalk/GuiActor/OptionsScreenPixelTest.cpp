@@ -20,7 +20,7 @@ protected:
         m_spEngine = NiDX9Renderer::Create(640, 480, NiDX9Renderer::USE_MULTITHREADED, nullptr, nullptr, 0, 0,
                                            NiDX9Renderer::FBFMT_A8R8G8B8, NiDX9Renderer::DSFMT_D24X8);
         if (m_spEngine == nullptr)
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+            GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
         OptionsScreen::SetUp();
     }
     std::unique_ptr<Sdk::CGuiRenderer> MakeGuiRenderer() override

@@ -7,6 +7,7 @@
 #include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Sdk/Data/Image.h"
 #include "Sdk/NiCegui/GuiRendererNiCegui.h"
+#include "Support/GlMissing.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TgaFiles.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
@@ -139,7 +140,7 @@ constexpr std::array<int, 3> DARK_TAB = {70, 55, 40};
 TEST_F(StartMenuPixels, LoginShowsNoTabsAndHomeLightsItsTab)
 {
     if (!m_bDrawn)
-        GTEST_SKIP() << "no GL context without a display here";
+        GL_MISSING() << "no GL context without a display here";
     Start();
     const auto vLogin = Draw("StartMenuLogin");
     const std::size_t uiBox = Count(vLogin, 0.6f, 0.3f, 0.95f, 0.7f, {0, 0, 0});
@@ -165,7 +166,7 @@ TEST_F(StartMenuPixels, LoginShowsNoTabsAndHomeLightsItsTab)
 TEST_F(StartMenuPixels, TheLoadingScreenColoursTheOwnNameOnly)
 {
     if (!m_bDrawn)
-        GTEST_SKIP() << "no GL context without a display here";
+        GL_MISSING() << "no GL context without a display here";
     Start();
     GC::LoginEvent kLogin;
     kLogin.GetData().set_name("Alice");
@@ -201,7 +202,7 @@ bool IsNewsPurple(int r, int g, int b)
 TEST_F(StartMenuPixels, TheNewsListDrawsEachKindsPictureInItsPanel)
 {
     if (!m_bDrawn)
-        GTEST_SKIP() << "no GL context without a display here";
+        GL_MISSING() << "no GL context without a display here";
     Thalk::DataInfoManager::GetInstance()->ClearNews();
     Thalk::DataInfoManager::GetInstance()->AddNews({"Patch notes", "01/12/2026", "Fixes.", 0});
     Thalk::DataInfoManager::GetInstance()->AddNews({"No picture", "02/12/2026", "A wide body.", 4});
@@ -225,7 +226,7 @@ namespace
 TEST_F(StartMenuPixels, TheSidePanelsDrawTheChannelColourAndTheCrown)
 {
     if (!m_bDrawn)
-        GTEST_SKIP() << "no GL context without a display here";
+        GL_MISSING() << "no GL context without a display here";
     GC::LoginEvent kLogin;
     kLogin.GetData().set_id(7);
     kLogin.GetData().set_name("Alice");
@@ -341,7 +342,7 @@ protected:
 TEST_F(WaitingRoomPixels, EachSlotShowsItsCrownOrPingIcon)
 {
     if (!m_bDrawn)
-        GTEST_SKIP() << "no GL context without a display here";
+        GL_MISSING() << "no GL context without a display here";
     Start();
     GC::LoginEvent kLogin;
     kLogin.GetData().set_name("alice");
@@ -395,7 +396,7 @@ constexpr std::array<int, 3> PARCHMENT_TEXT = {232, 216, 176};
 TEST_F(StartMenuPixels, TheCreateHeroScreenDrawsTheClassTextsInTheirPanels)
 {
     if (!m_bDrawn)
-        GTEST_SKIP() << "no GL context without a display here";
+        GL_MISSING() << "no GL context without a display here";
     Start();
     ASSERT_TRUE(m_pState->GotoCreateHero(CEGUI::EventArgs()));
     GameFrames(120);
@@ -417,7 +418,7 @@ TEST_F(StartMenuPixels, TheCreateHeroScreenDrawsTheClassTextsInTheirPanels)
 TEST_F(StartMenuPixels, TheMailAndGuildScreensDrawBesideTheLeftColumnWithThePickedLogo)
 {
     if (!m_bDrawn)
-        GTEST_SKIP() << "no GL context without a display here";
+        GL_MISSING() << "no GL context without a display here";
     m_dir.WriteFile("Pics/logo.tga", ::Test::MakeTga(32, 32, 0xFFFF00FF));
     m_menuHost.m_vFileBrowserRoots = {{"Pics", (m_dir.Path() / "Pics").string()}};
     Start();
@@ -485,7 +486,7 @@ namespace
 TEST_F(StartMenuPixels, TheBackgroundDrawsItsLayersAndTurnsTheDoorsPicture)
 {
     if (!m_bDrawn)
-        GTEST_SKIP() << "no GL context without a display here";
+        GL_MISSING() << "no GL context without a display here";
     Start();
     for (const char* szRoot : {"Login", "TopMenu"})
         if (CEGUI::Window* pRoot = GuiData::GetWindow(szRoot))

@@ -285,8 +285,11 @@ TEST_F(WebPagesBrowser, ATickerLinkOpensItsLinesPageAndAForeignNameNothing)
         CEGUI::Window* pForeign = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "Link_7.0");
         EXPECT_TRUE(pState->OnLinkClicked(CEGUI::WindowEventArgs(pForeign)));
         CEGUI::WindowManager::getSingleton().destroyWindow(pForeign);
+        EXPECT_TRUE(output.Contains("A ticker link without its line: nothing opened"));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(std::filesystem::exists(m_output));
+    // A browser the foreign name had started would have been started first:
+    // the next page the browser gets is the forum's again, alone.
+    pForum->fireEvent(CEGUI::PushButton::EventClicked, kClick, CEGUI::PushButton::EventNamespace);
+    EXPECT_EQ(WaitForArguments(), std::vector<std::string>{"https://play.example.org/sk_redirect.php?redirect=forum"});
     m_pGui->PopAllStates();
 }

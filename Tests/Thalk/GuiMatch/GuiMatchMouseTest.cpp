@@ -329,7 +329,7 @@ class GuiMatchStateIconPixels : public ::Test::CGameGuiTest
 TEST_F(GuiMatchStateIconPixels, TheStateIconsToolTipIsDrawnBesideTheIcon)
 {
     if (!InitGl())
-        GTEST_SKIP() << "no GL device";
+        GL_MISSING() << "no GL device";
     Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
     {
         CGuiMatch kHud;

@@ -111,7 +111,7 @@ protected:
 TEST_F(GuiMatchHudPixels, ADamageMarkerRisesAboveTheHitHeroAndIsGoneAfterItsTime)
 {
     if (!m_bGl)
-        GTEST_SKIP() << "no GL device";
+        GL_MISSING() << "no GL device";
     CGuiMatch kHud;
     kHud.Init(CGuiMatch::CSettings());
     Thalk::CCharacter kHero;
@@ -167,7 +167,7 @@ TEST_F(GuiMatchHudPixels, ADamageMarkerRisesAboveTheHitHeroAndIsGoneAfterItsTime
 TEST_F(GuiMatchHudPixels, TheRoundPopUpDrawsEachTeamsScoreDigit)
 {
     if (!m_bGl)
-        GTEST_SKIP() << "no GL device";
+        GL_MISSING() << "no GL device";
     // The digit pictures' segments on a 5 x 9 grid, as the GUI data draws them.
     struct CSegment
     {
@@ -226,7 +226,7 @@ TEST_F(GuiMatchHudPixels, TheRoundPopUpDrawsEachTeamsScoreDigit)
 TEST_F(GuiMatchHudPixels, TheMatchResultShowsItsWordOnItsRibbon)
 {
     if (!m_bGl)
-        GTEST_SKIP() << "no GL device";
+        GL_MISSING() << "no GL device";
     for (const bool bWon : {true, false})
     {
         SCOPED_TRACE(bWon ? "won" : "lost");
@@ -267,7 +267,7 @@ TEST_F(GuiMatchHudPixels, TheMatchResultShowsItsWordOnItsRibbon)
 TEST_F(GuiMatchHudPixels, TheChestBarsShowTheLoveAndHeartsRiseInTheCarriersColour)
 {
     if (!m_bGl)
-        GTEST_SKIP() << "no GL device";
+        GL_MISSING() << "no GL device";
     CGuiMatch::CSettings kSettings;
     kSettings.m_iGameMode = 0;
     kSettings.m_fMaxStockableLove = 100.0f;

@@ -813,7 +813,7 @@ class GuiMatchPixels : public Test::CGameGuiTest
 TEST_F(GuiMatchPixels, DrawsTheBackgroundMenuButtons)
 {
     if (!InitGl())
-        GTEST_SKIP() << "no GL device";
+        GL_MISSING() << "no GL device";
     CGuiMatch kHud;
     kHud.Init(CGuiMatch::CSettings());
     kHud.SetTeamScore(1, 2);

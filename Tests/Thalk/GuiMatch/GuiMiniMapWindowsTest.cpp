@@ -941,7 +941,7 @@ protected:
 TEST_F(GuiMiniMapPixels, TheCornerMapThenTheWholeScreenShowTheLevelAndItsSpots)
 {
     if (!InitGl())
-        GTEST_SKIP() << "no GL device";
+        GL_MISSING() << "no GL device";
     Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
     CPingHost kHost;
     kHost.m_strUserFolder = (m_dir.Path() / "User").string();
@@ -1152,7 +1152,7 @@ class GuiStatHeroPixels : public ::Test::CGameGuiTest
 TEST_F(GuiStatHeroPixels, GainsAreDrawnGreenAndLossesRed)
 {
     if (!InitGl())
-        GTEST_SKIP() << "no GL device";
+        GL_MISSING() << "no GL device";
     Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
     {
         CGuiMatch kHud;
@@ -1284,7 +1284,7 @@ class GuiEffectIconPixels : public ::Test::CGameGuiTest
 TEST_F(GuiEffectIconPixels, AStunShowsItsIconInTheHeroPanel)
 {
     if (!InitGl())
-        GTEST_SKIP() << "no GL device";
+        GL_MISSING() << "no GL device";
     CGuiMatch kHud;
     kHud.Init(CGuiMatch::CSettings());
     EffectIcons::CSlots akSlots;

@@ -422,6 +422,26 @@ TEST_F(Options, TheCurrentModeIsTheNearestAvailableOneWithThePlayersFullScreenCh
     options.Release();
 }
 
+// A display that tells no refresh rate (X servers often do not) keeps the
+// player's rate, which the frames then keep to.
+TEST_F(Options, ADisplayWithoutRefreshRatesKeepsThePlayersRate)
+{
+    for (const int iRate : {30, 120})
+    {
+        WriteConfig("<Config.xml><Options><Video><Resolution>(1024,768)</Resolution><Frequency>" +
+                    std::to_string(iRate) + "</Frequency></Video></Options></Config.xml>");
+        CTestOptions options;
+        options.m_vModes = {{1024, 768, 32, 0, 0}, {1280, 1024, 32, 0, 0}};
+        options.m_vListed = options.m_vModes;
+        ASSERT_TRUE(Start(options)) << iRate;
+        const Sdk::C3DVideoMode* pMode = options.GetVideoMode();
+        ASSERT_NE(pMode, nullptr);
+        EXPECT_EQ(pMode->m_uiWidth, 1024);
+        EXPECT_EQ(pMode->m_uiFrequency, static_cast<std::uint32_t>(iRate));
+        options.Release();
+    }
+}
+
 TEST(VideoModeDistance, OrdersTheFieldsAndKeepsTheFirstOfEqualModes)
 {
     const auto mode = [](int iWidth, int iHeight, int iDepth, int iRate, int iAdapter)

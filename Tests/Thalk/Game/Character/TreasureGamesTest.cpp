@@ -268,7 +268,7 @@ TEST_F(TreasureGames, SilencesColourPassGreysThePresentedFrameUntilItEnds)
 {
     Thalk::CRenderer& kRenderer = m_rendererGame.m_kRenderer;
     if (!m_rendererGame.ReopenOnGL())
-        GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+        GL_MISSING() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
     NiNode* pkModel = ::Test::MakeFlatRedModel();
     kRenderer.GetSceneRoot()->AttachChild(pkModel);
     kRenderer.GetSceneRoot()->Update(0.0f);
