@@ -345,6 +345,15 @@ bool NiDX9Renderer::DisplayFrame()
     std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
     if (m_bInFrame || !m_pkDevice || m_bDeviceLost)
         return false;
+    KeepToFrameRate();
+    m_pkDevice->Present();
+    ++m_uiFrameCount;
+    return true;
+}
+
+void NiDX9Renderer::KeepToFrameRate()
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
     // Frames keep to the refresh rate (60 Hz when none is given), as a
     // presentation interval other than immediate waits for the display; the
     // window has no swap chain of its own to wait on, so the wait is a sleep.
@@ -360,9 +369,6 @@ bool NiDX9Renderer::DisplayFrame()
         std::this_thread::sleep_until(s_kLastPresent + std::chrono::microseconds(1000000 / uiRate));
         s_kLastPresent = std::chrono::steady_clock::now();
     }
-    m_pkDevice->Present();
-    ++m_uiFrameCount;
-    return true;
 }
 
 void NiDX9Renderer::ClearBuffer(unsigned int uiMode)

@@ -192,6 +192,9 @@ public:
     bool BeginFrame();
     bool EndFrame();
     bool DisplayFrame();
+    // Waits until the next frame is due at the refresh rate; a frame that
+    // draws nothing (a clip playing) still waits, so the loop never spins.
+    void KeepToFrameRate();
     bool IsInFrame() const { return m_bInFrame; }
     unsigned int GetFrameCount() const { return m_uiFrameCount; }
     void ClearBuffer(unsigned int uiMode = CLEAR_ALL);
