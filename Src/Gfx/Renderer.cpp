@@ -53,9 +53,13 @@ bool CRenderer::RenderFrame(const CRenderContext* pContext)
     if (pContext == nullptr)
         return false;
     m_pCurrentCamera = pContext->m_pCamera;
-    if (!m_bRenderingEnabled)
-        return true;
     NiDX9Renderer* pRenderer = pContext->m_pRenderer;
+    if (!m_bRenderingEnabled)
+    {
+        if (pRenderer != nullptr && pContext->m_pOutputTarget == nullptr)
+            pRenderer->KeepToFrameRate();
+        return true;
+    }
     // A lost device is reset first, so the frame starts cleared.
     if (pRenderer != nullptr && pRenderer->IsDeviceLost() && pRenderer->BeginFrame())
         pRenderer->EndFrame();

@@ -332,8 +332,13 @@ void CFilterGraph::CState::StartAudio()
     if (m_iAudioStream < 0 || !m_bAudioRenderer || m_pOutputChannel)
         return;
     m_pOutput = FMOD::System::GetDefaultOutput();
-    if (!m_pOutput)
+    // A system that plays into nothing takes no sound: its count of sound
+    // taken would hold the clip's clock still. The wall clock runs instead.
+    if (!m_pOutput || (!m_pOutput->HasRealOutput() && !FMOD::System::IsMemoryOutput()))
+    {
+        m_pOutput = nullptr;
         return;
+    }
     FMOD_CREATESOUNDEXINFO info{};
     info.cbsize = sizeof(info);
     info.numchannels = 2;

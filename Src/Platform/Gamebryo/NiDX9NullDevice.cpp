@@ -1,5 +1,7 @@
 #include "Platform/Gamebryo/NiDX9Device.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -115,7 +117,11 @@ std::unique_ptr<NiDX9Device> NiDX9Device::CreateFromEnvironment()
     if (pcChoice != nullptr && std::strcmp(pcChoice, "null") == 0)
         return CreateNull();
     // SDL's "dummy" video driver makes no GL context: nothing is shown there.
-    const char* pcDriver = std::getenv("SDL_VIDEODRIVER");
+    // The driver running is the one that counts: without a display the
+    // window took "dummy" though the environment names none.
+    const char* pcDriver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (pcDriver == nullptr)
+        pcDriver = std::getenv("SDL_VIDEODRIVER");
     if ((pcChoice == nullptr || std::strcmp(pcChoice, "gl") != 0) && pcDriver != nullptr &&
         std::strcmp(pcDriver, "dummy") == 0)
         return CreateNull();

@@ -346,10 +346,17 @@ bool NiDX9Renderer::DisplayFrame()
     std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
     if (m_bInFrame || !m_pkDevice || m_bDeviceLost)
         return false;
-    WaitForRefresh();
+    WaitForRefresh(true);
     m_pkDevice->Present();
     ++m_uiFrameCount;
     return true;
+}
+
+void NiDX9Renderer::KeepToFrameRate()
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    // Nothing is presented: no swap waits for the display, the sleep does.
+    WaitForRefresh(false);
 }
 
 unsigned int NiDX9Renderer::GetPresentRate() const
@@ -363,7 +370,7 @@ unsigned int NiDX9Renderer::GetPresentRate() const
     return m_kParams.m_uiRefreshRate != 0 ? std::min(m_kParams.m_uiRefreshRate, 1000u) : DEFAULT_REFRESH_RATE;
 }
 
-void NiDX9Renderer::WaitForRefresh()
+void NiDX9Renderer::WaitForRefresh(bool bPresenting)
 {
     // Where the device's presenting waits for the display, that is the wait;
     // elsewhere (a driver that does not wait, a window not shown) it is a
@@ -372,7 +379,7 @@ void NiDX9Renderer::WaitForRefresh()
     // a core.
     static std::chrono::steady_clock::time_point s_kLastPresent;
     const unsigned int uiRate = GetPresentRate();
-    if (uiRate == 0 || (m_pkDevice && m_pkDevice->IsPresentPaced()))
+    if (uiRate == 0 || (bPresenting && m_pkDevice && m_pkDevice->IsPresentPaced()))
         return;
     const std::chrono::steady_clock::time_point kBefore = std::chrono::steady_clock::now();
     std::this_thread::sleep_until(s_kLastPresent + std::chrono::microseconds(1000000 / uiRate));

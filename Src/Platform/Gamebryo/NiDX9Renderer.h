@@ -192,6 +192,9 @@ public:
     bool BeginFrame();
     bool EndFrame();
     bool DisplayFrame();
+    // Waits until the next frame is due at the refresh rate; a frame that
+    // draws nothing (a clip playing) still waits, so the loop never spins.
+    void KeepToFrameRate();
     bool IsInFrame() const { return m_bInFrame; }
     unsigned int GetFrameCount() const { return m_uiFrameCount; }
     void ClearBuffer(unsigned int uiMode = CLEAR_ALL);
@@ -278,9 +281,6 @@ public:
     double GetDeviceCallSeconds() const;
     // The calling threads' processor seconds in those calls.
     double GetDeviceCallCpuSeconds() const;
-    // Waits until a frame may be shown at the refresh rate, as each shown
-    // frame does; a frame that is not drawn waits alike.
-    void WaitForRefresh();
     // The frames a second presenting keeps to; 0 for as fast as they come.
     unsigned int GetPresentRate() const;
     // Seconds the shown frames waited to keep to the refresh rate.
@@ -336,6 +336,9 @@ public:
     unsigned int GetDrawCount() const { return m_uiDrawCount; }
 
 private:
+    // Waits until a frame may be shown at the refresh rate: a presented frame
+    // only where its swap does not wait for the display itself.
+    void WaitForRefresh(bool bPresenting);
     struct CLayoutBuffer
     {
         uint32_t m_uiBuffer = 0;

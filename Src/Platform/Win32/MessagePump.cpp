@@ -44,6 +44,7 @@ CQuitState& Quit()
 }
 
 volatile std::sig_atomic_t s_iQuitSignal = 0;
+volatile std::sig_atomic_t s_iQuitSignalCame = 0;
 // Posted by every quit signal; the watchdog waits on it. A semaphore is
 // what a signal handler may safely wake a thread with.
 sem_t s_quitPosted;
@@ -51,6 +52,7 @@ sem_t s_quitPosted;
 extern "C" void OnQuitSignal(int)
 {
     s_iQuitSignal = 1;
+    s_iQuitSignalCame = 1;
     sem_post(&s_quitPosted);
 }
 
@@ -435,6 +437,11 @@ bool TakeQuit(MSG* message, UINT filterMin, UINT filterMax, UINT removeFlags)
     return true;
 }
 } // namespace
+
+bool HasQuitSignalCome()
+{
+    return s_iQuitSignalCame != 0;
+}
 
 BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags)
 {

@@ -41,6 +41,10 @@ constexpr UINT PM_REMOVE = 0x0001;
 // the message queue. Safe to call before any static object is made.
 void InstallQuitSignals();
 
+// True once a quit signal has come: the program ends at once, without what a
+// player's own quit shows first (the end clips).
+bool HasQuitSignalCome();
+
 // A quit that does not end: once a quit signal has come, the process has
 // uiLimitMs to end. When it has not, a thread of the watchdog's own (the main
 // thread may be blocked in a library call) calls the overdue handler with the

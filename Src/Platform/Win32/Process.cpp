@@ -154,6 +154,21 @@ std::string GetProcessExecutableName(std::uint32_t uiProcessId)
     return ReadStat(folder / "stat", entry) ? entry.m_strExeFile : std::string();
 }
 
+namespace
+{
+// The nice level of the process before it first changed its own.
+int GivenNice()
+{
+    static const int s_iGiven = []
+    {
+        errno = 0;
+        const int iNice = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+        return iNice == -1 && errno != 0 ? 0 : iNice;
+    }();
+    return s_iGiven;
+}
+} // namespace
+
 bool SetPriorityClass(std::uint32_t uiClass)
 {
     for (const CPriorityLevel& level : kPriorityLevels)
@@ -161,11 +176,14 @@ bool SetPriorityClass(std::uint32_t uiClass)
         if (level.m_uiClass != uiClass)
             continue;
         // A nice level belongs to one thread here: every thread of the
-        // process gets it, as the class does on the original platform.
+        // process gets it, as the class does on the original platform. The
+        // level the process was started with is the player's (nice): a class
+        // never runs the process above it.
+        const int iNice = std::max(level.m_iNice, GivenNice());
         bool bAll = true;
         for (const pid_t iThread : OwnThreads())
         {
-            if (setpriority(PRIO_PROCESS, static_cast<id_t>(iThread), level.m_iNice) != 0 && errno != ESRCH)
+            if (setpriority(PRIO_PROCESS, static_cast<id_t>(iThread), iNice) != 0 && errno != ESRCH)
                 bAll = false;
         }
         return bAll;

@@ -100,6 +100,11 @@ bool CInputManager::Update(unsigned int uiDt)
             pState->Update(uiDt);
         }
     }
+    if (CInputStateKeyboard* pKeyboard = GetKeyboardState())
+    {
+        const CInputStateDevice* pMouse = GetMouseState();
+        pKeyboard->DeliverTyped(pMouse != nullptr && pMouse->IsEnabled() && pMouse->HasUnseenChanges());
+    }
     return true;
 }
 

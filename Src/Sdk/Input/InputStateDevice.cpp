@@ -86,11 +86,52 @@ void CInputStateDevice::EmitKey(bool bDown, EInputKey::CType eKey)
     }
 }
 
+void CInputStateKeyboard::Release()
+{
+    m_vTyped.clear();
+    m_iHeldUpdates = 0;
+    CInputStateDevice::Release();
+}
+
 void CInputStateKeyboard::OnChar(unsigned int uiCode)
 {
-    if (CSignalChar* pSignal = GetCharSignal())
+    if (GetCharSignal() != nullptr)
     {
-        (*pSignal)(uiCode);
+        m_vTyped.push_back(CTyped{CTyped::EKind::Char, uiCode});
+    }
+}
+
+void CInputStateKeyboard::QueueKey(bool bDown, EInputKey::CType eKey)
+{
+    if (GetKeyDownSignal() != nullptr)
+    {
+        m_vTyped.push_back(
+            CTyped{bDown ? CTyped::EKind::KeyDown : CTyped::EKind::KeyUp, static_cast<unsigned int>(eKey)});
+    }
+}
+
+void CInputStateKeyboard::DeliverTyped(bool bHold)
+{
+    if (bHold && !m_vTyped.empty() && m_iHeldUpdates < MAX_HELD_UPDATES)
+    {
+        ++m_iHeldUpdates;
+        return;
+    }
+    m_iHeldUpdates = 0;
+    // A slot may type again (a box that answers a key): that waits for the next delivery.
+    std::vector<CTyped> vTyped;
+    vTyped.swap(m_vTyped);
+    for (const CTyped& kTyped : vTyped)
+    {
+        if (kTyped.m_eKind == CTyped::EKind::Char)
+        {
+            if (CSignalChar* pSignal = GetCharSignal())
+            {
+                (*pSignal)(kTyped.m_uiValue);
+            }
+            continue;
+        }
+        EmitKey(kTyped.m_eKind == CTyped::EKind::KeyDown, static_cast<EInputKey::CType>(kTyped.m_uiValue));
     }
 }
 } // namespace Sdk

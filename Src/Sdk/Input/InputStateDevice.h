@@ -6,6 +6,7 @@
 #include "Sdk/Input/InputKeyCode.h"
 
 #include <memory>
+#include <vector>
 
 namespace Sdk
 {
@@ -44,6 +45,10 @@ public:
     virtual bool SetForce(float fForce);
     virtual bool ReadState() = 0;
     virtual bool ReadEvents() = 0;
+    // A button or key change read from the device that the bindings have not
+    // been asked about yet: the latest reading changed it, or it waits for a
+    // later reading.
+    virtual bool HasUnseenChanges() const { return false; }
 
     bool IsEnabled() const { return m_bEnabled; }
     CInputStates* GetStates() const { return m_pStates; }
@@ -71,11 +76,36 @@ public:
     // The layout every later translation uses (EInputKey::LAYOUT_FRENCH or another).
     void SetLayout(int iLayout) { m_iLayout = iLayout; }
     int GetLayout() const { return m_iLayout; }
-    // A character the window delivered.
+    void Release() override;
+    // A character the window delivered; it waits for DeliverTyped.
     void OnChar(unsigned int uiCode);
+    // Emits the waiting key events and characters in the order they came,
+    // unless bHold: a click the bindings have not seen yet may move the focus,
+    // and what was typed after it belongs to the box it focuses. A hold lasts
+    // at most MAX_HELD_UPDATES updates in a row.
+    void DeliverTyped(bool bHold);
+
+    static constexpr int MAX_HELD_UPDATES = 4;
 
 protected:
+    // A key event read from the device; it waits for DeliverTyped.
+    void QueueKey(bool bDown, EInputKey::CType eKey);
+
     int m_iLayout = EInputKey::LAYOUT_IDENTITY;
+
+private:
+    struct CTyped
+    {
+        enum class EKind
+        {
+            KeyDown,
+            KeyUp,
+            Char
+        } m_eKind;
+        unsigned int m_uiValue;
+    };
+    std::vector<CTyped> m_vTyped;
+    int m_iHeldUpdates = 0;
 };
 
 class CInputStateMouse : public CInputStateDevice

@@ -531,7 +531,7 @@ bool CGame::UpdateRenderer(std::uint32_t uiFrameMs)
         {
             ++m_uiUnseenFrames;
             if (NiDX9Renderer* pWaiting = m_pRenderer->GetNiRenderer())
-                pWaiting->WaitForRefresh();
+                pWaiting->KeepToFrameRate();
             return true;
         }
     }

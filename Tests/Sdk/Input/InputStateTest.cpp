@@ -36,7 +36,7 @@ TEST_F(InputState, ManagerBuildsEveryPartOnTheWindow)
     EXPECT_EQ(m_manager.GetKeyboardState()->GetLayout(), K::LAYOUT_IDENTITY);
     EXPECT_TRUE(Sdk::IsKindOf<Sdk::CInputStateKeyboard>(m_manager.GetKeyboardState()));
     EXPECT_TRUE(Sdk::IsKindOf<Sdk::CInputStateDeviceDI>(m_manager.GetMouseState()));
-    // The kit's buffer of 16 events and the first cooperative level that works.
+    // The kit's buffer and the first cooperative level that works.
     EXPECT_EQ(Script().CountCalls(D::EDevice::Keyboard, D::ECall::SetCooperativeLevel), 1);
     const auto& vCalls = Script().GetCalls();
     const auto itBuffer =
@@ -44,7 +44,7 @@ TEST_F(InputState, ManagerBuildsEveryPartOnTheWindow)
                      [](const D::CInputScript::CCall& kCall)
                      { return kCall.eDevice == D::EDevice::Mouse && kCall.eCall == D::ECall::SetProperty; });
     ASSERT_NE(itBuffer, vCalls.end());
-    EXPECT_EQ(itBuffer->dwArgument, 16u);
+    EXPECT_EQ(itBuffer->dwArgument, Sdk::CInputStateDeviceDI::BUFFER_SIZE);
     m_manager.Release();
     EXPECT_EQ(m_manager.GetKeyboardState(), nullptr);
 }
@@ -184,33 +184,102 @@ TEST_F(InputState, BufferedKeysCharactersAndUnknownScanCodesReachTheSignals)
     Script().Char(2, 0xE9);
     Frame();
     Frame();
+    Frame(); // the characters of the second frame reach the window after its read
     EXPECT_EQ(kRecorder.m_vDown, (std::vector<int>{K::KEY_F4, K::NONE}));
     EXPECT_EQ(kRecorder.m_vUp, std::vector<int>{K::KEY_F4});
     EXPECT_EQ(kRecorder.m_vChars, (std::vector<unsigned int>{'e', 0xE9}));
 }
 
-TEST_F(InputState, MouseButtonEventsComeOnePerUpdateBehindMotion)
+TEST_F(InputState, EveryPressAndReleaseBetweenTwoReadsIsSeenInOrder)
 {
     ASSERT_TRUE(InitManager());
     ::Test::CKeyRecorder kRecorder;
     kRecorder.Attach(*m_manager.GetMouseState());
+    Sdk::CInputStateMouse& kMouse = *m_manager.GetMouseState();
+    Sdk::CInputStateKeyboard& kKeyboard = *m_manager.GetKeyboardState();
+    // A tap of each button, a double click and a key tap, all before one read.
     Script().MouseMove(1, 4, 0);
     Script().MouseButton(1, 0, true);
-    Script().MouseButton(1, 2, true);
-    Script().MouseButton(1, 1, true);
     Script().MouseButton(1, 0, false);
+    Script().MouseButton(1, 1, true);
+    Script().MouseButton(1, 1, false);
+    Script().MouseButton(1, 0, true);
+    Script().MouseButton(1, 0, false);
+    Script().KeyDown(1, DIK_ESCAPE);
+    Script().KeyUp(1, DIK_ESCAPE);
     Frame();
-    EXPECT_TRUE(kRecorder.m_vDown.empty()) << "the motion record comes first";
-    Frame();
-    EXPECT_EQ(kRecorder.m_vDown, std::vector<int>{K::MOUSE_LEFT});
-    Frame();
-    Frame();
-    Frame();
-    EXPECT_EQ(kRecorder.m_vDown, (std::vector<int>{K::MOUSE_LEFT, K::MOUSE_RIGHT}));
-    EXPECT_EQ(kRecorder.m_vUp, std::vector<int>{K::MOUSE_LEFT});
+    EXPECT_TRUE(kMouse.IsPressed(K::MOUSE_LEFT));
+    EXPECT_TRUE(kKeyboard.IsPressed(K::KEY_ESCAPE));
+    std::vector<std::string> vSeen;
+    for (int iFrame = 0; iFrame < 5; ++iFrame)
+    {
+        Frame();
+        for (K::CType eKey : {K::MOUSE_LEFT, K::MOUSE_RIGHT})
+        {
+            if (kMouse.IsPressed(eKey))
+                vSeen.push_back(std::to_string(eKey) + " pressed");
+            if (kMouse.IsReleased(eKey))
+                vSeen.push_back(std::to_string(eKey) + " released");
+        }
+    }
+    const std::string strLeft = std::to_string(K::MOUSE_LEFT);
+    const std::string strRight = std::to_string(K::MOUSE_RIGHT);
+    // Two buttons may change in one reading, each once (listed left first).
+    EXPECT_EQ(vSeen, (std::vector<std::string>{strLeft + " released", strRight + " pressed", strLeft + " pressed",
+                                               strRight + " released", strLeft + " released"}));
+    EXPECT_EQ(kRecorder.m_vDown, (std::vector<int>{K::MOUSE_LEFT, K::MOUSE_RIGHT, K::MOUSE_LEFT}));
+    EXPECT_EQ(kRecorder.m_vUp, (std::vector<int>{K::MOUSE_LEFT, K::MOUSE_RIGHT, K::MOUSE_LEFT}));
+    EXPECT_FALSE(kMouse.HasUnseenChanges());
+    EXPECT_FALSE(kKeyboard.IsDown(K::KEY_ESCAPE));
+}
+
+TEST_F(InputState, WhatIsTypedAfterAClickWaitsUntilTheBindingsSawTheClick)
+{
+    ASSERT_TRUE(InitManager());
+    ::Test::CKeyRecorder kKeys;
+    kKeys.Attach(*m_manager.GetKeyboardState());
     Sdk::CInputStateMouse& kMouse = *m_manager.GetMouseState();
-    EXPECT_TRUE(kMouse.IsDown(K::MOUSE_MIDDLE));
-    EXPECT_TRUE(kMouse.IsDown(K::MOUSE_RIGHT));
+    Script().MouseButton(1, 0, true);
+    Script().MouseButton(1, 0, false);
+    Script().Char(1, 'a');
+    Script().KeyDown(1, DIK_B);
+    Script().Char(1, 'b');
+    Frame(); // the press is read; the characters reach the window
+    Frame(); // the bindings see the press; the release is read
+    EXPECT_TRUE(kMouse.IsReleased(K::MOUSE_LEFT));
+    EXPECT_TRUE(kKeys.m_vChars.empty()) << "the click's release is not seen yet";
+    EXPECT_TRUE(kKeys.m_vDown.empty());
+    Frame();
+    EXPECT_EQ(kKeys.m_vChars, (std::vector<unsigned int>{'a', 'b'}));
+    EXPECT_EQ(kKeys.m_vDown, std::vector<int>{K::KEY_B});
+    // A mouse that never settles holds nothing for long.
+    for (int iFrame = 0; iFrame < 2 * Sdk::CInputStateKeyboard::MAX_HELD_UPDATES; ++iFrame)
+    {
+        Script().MouseButton(4 + iFrame, 0, iFrame % 2 == 0);
+    }
+    Script().Char(4, 'c');
+    for (int iFrame = 0; iFrame <= Sdk::CInputStateKeyboard::MAX_HELD_UPDATES + 2; ++iFrame)
+    {
+        Frame();
+    }
+    EXPECT_EQ(kKeys.m_vChars, (std::vector<unsigned int>{'a', 'b', 'c'}));
+}
+
+TEST_F(InputState, ARecordLostToAFullBufferIsMendedByTheState)
+{
+    ASSERT_TRUE(InitManager());
+    Sdk::CInputStateMouse& kMouse = *m_manager.GetMouseState();
+    // More motion than the buffer holds, then a press whose record is lost.
+    for (Platform::Win32::DWORD i = 0; i < Sdk::CInputStateDeviceDI::BUFFER_SIZE; ++i)
+    {
+        Script().MouseMove(1, 1, 0);
+    }
+    Script().MouseButton(1, 0, true);
+    Frame();
+    EXPECT_TRUE(kMouse.IsPressed(K::MOUSE_LEFT));
+    Script().MouseButton(2, 0, false);
+    Frame();
+    EXPECT_TRUE(kMouse.IsReleased(K::MOUSE_LEFT));
 }
 
 TEST_F(InputState, MouseButtonsBeyondTheRecordAreNeverDown)

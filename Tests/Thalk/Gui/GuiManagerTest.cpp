@@ -287,6 +287,7 @@ TEST_F(GuiManagerTest, KeysInjectedIntoAnEditBoxType)
     for (const unsigned int uiCode : {0x53u, 0x6Bu, 0xE9u})
         Script().Char(Script().GetFrame() + 1, uiCode);
     Frame();
+    Frame(); // characters the window took reach the box with the next read
     EXPECT_EQ(Sdk::GuiToStdString(pName->GetCeguiWindow()->getText(), 1), "Sk\xE9");
     // Backspace (scan code 0x0E) down, then up.
     Script().KeyDown(Script().GetFrame() + 1, 0x0E);

@@ -203,7 +203,9 @@ protected:
     {
         for (const char c : strText)
             Script().Char(Script().GetFrame() + 1, static_cast<unsigned char>(c));
-        GameFrame();
+        // The window takes the characters after the frame's read; the next
+        // read hands them on, in order with the keys.
+        GameFrames(2);
     }
 
     // The scripted pointer on the middle of a window, its left button (or

@@ -33,6 +33,8 @@ public:
 
     bool ReadState() override { return ReadReading(); }
 
+    bool HasUnseenChanges() const override { return HasUnseenButtons(); }
+
 protected:
     // The byte of the readings a key code is read at, -1 for none.
     virtual int GetDeviceIndex(EInputKey::CType eKey) const = 0;

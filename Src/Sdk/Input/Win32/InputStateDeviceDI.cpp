@@ -27,6 +27,8 @@ bool CInputStateDeviceDI::AllocateReadings(std::size_t uiSize)
 {
     m_vCurrent.assign(uiSize, 0);
     m_vPrevious.assign(uiSize, 0);
+    m_vImmediate.assign(uiSize, 0);
+    m_qWaiting.clear();
     return true;
 }
 
@@ -75,6 +77,7 @@ bool CInputStateDeviceDI::AcquireDevice()
 
 void CInputStateDeviceDI::CloseDevice()
 {
+    m_qWaiting.clear();
     if (m_pDevice != nullptr)
     {
         m_pDevice->Unacquire();
@@ -95,19 +98,90 @@ bool CInputStateDeviceDI::ReadReading()
         return false;
     }
     m_vPrevious = m_vCurrent;
-    std::fill(m_vCurrent.begin(), m_vCurrent.end(), 0);
+    m_vImmediate.resize(m_vCurrent.size());
+    std::fill(m_vImmediate.begin(), m_vImmediate.end(), 0);
     const HRESULT hResult =
-        m_pDevice->GetDeviceState(static_cast<Platform::Win32::DWORD>(m_vCurrent.size()), m_vCurrent.data());
-    if (SUCCEEDED(hResult))
+        m_pDevice->GetDeviceState(static_cast<Platform::Win32::DWORD>(m_vImmediate.size()), m_vImmediate.data());
+    bool bResult = true;
+    if (FAILED(hResult))
     {
-        return true;
+        std::fill(m_vImmediate.begin(), m_vImmediate.end(), 0);
+        std::fill(m_vCurrent.begin(), m_vCurrent.end(), 0);
+        // A lost device lost its records too.
+        m_qWaiting.clear();
+        if (NeedsAcquisition(hResult))
+        {
+            bResult = AcquireDevice();
+        }
     }
-    std::fill(m_vCurrent.begin(), m_vCurrent.end(), 0);
-    if (NeedsAcquisition(hResult))
+    for (std::size_t i = 0; i < m_vCurrent.size(); ++i)
     {
-        return AcquireDevice();
+        if (!IsButtonOffset(static_cast<Platform::Win32::DWORD>(i)))
+        {
+            m_vCurrent[i] = m_vImmediate[i];
+        }
     }
-    return true;
+    return bResult;
+}
+
+bool CInputStateDeviceDI::PlayRecords(int iMaxReacquisitions, bool bReadAfterReacquiring,
+                                      std::vector<DIDEVICEOBJECTDATA>& vPlayed)
+{
+    vPlayed.clear();
+    if (m_pDevice == nullptr)
+    {
+        return false;
+    }
+    bool bResult = true;
+    int iReacquisitions = 0;
+    for (int iRead = 0; iRead < MAX_RECORDS_PER_READ; ++iRead)
+    {
+        DIDEVICEOBJECTDATA kRecord{};
+        const ERecord eRecord = ReadRecord(kRecord);
+        if (eRecord == ERecord::Record)
+        {
+            m_qWaiting.push_back(kRecord);
+            continue;
+        }
+        if (eRecord == ERecord::Reacquired && bReadAfterReacquiring && ++iReacquisitions <= iMaxReacquisitions)
+        {
+            continue;
+        }
+        bResult = eRecord == ERecord::Empty || eRecord == ERecord::Stop ||
+                  (eRecord == ERecord::Reacquired && !bReadAfterReacquiring);
+        break;
+    }
+    std::vector<bool> vChanged(m_vCurrent.size(), false);
+    while (!m_qWaiting.empty())
+    {
+        const DIDEVICEOBJECTDATA& kRecord = m_qWaiting.front();
+        if (IsButtonOffset(kRecord.dwOfs) && kRecord.dwOfs < m_vCurrent.size())
+        {
+            if (vChanged[kRecord.dwOfs])
+            {
+                break;
+            }
+            const auto uiByte = static_cast<Platform::Win32::BYTE>(kRecord.dwData & 0x80);
+            if (m_vCurrent[kRecord.dwOfs] != uiByte)
+            {
+                m_vCurrent[kRecord.dwOfs] = uiByte;
+                vChanged[kRecord.dwOfs] = true;
+            }
+        }
+        vPlayed.push_back(kRecord);
+        m_qWaiting.pop_front();
+    }
+    if (m_qWaiting.empty())
+    {
+        for (std::size_t i = 0; i < m_vCurrent.size() && i < m_vImmediate.size(); ++i)
+        {
+            if (IsButtonOffset(static_cast<Platform::Win32::DWORD>(i)) && !vChanged[i])
+            {
+                m_vCurrent[i] = m_vImmediate[i];
+            }
+        }
+    }
+    return bResult;
 }
 
 CInputStateDeviceDI::ERecord CInputStateDeviceDI::ReadRecord(DIDEVICEOBJECTDATA& kRecord)
@@ -131,6 +205,22 @@ CInputStateDeviceDI::ERecord CInputStateDeviceDI::ReadRecord(DIDEVICEOBJECTDATA&
         return AcquireDevice() ? ERecord::Reacquired : ERecord::ReacquireFailed;
     }
     return ERecord::Stop;
+}
+
+bool CInputStateDeviceDI::HasUnseenButtons() const
+{
+    if (!m_qWaiting.empty())
+    {
+        return true;
+    }
+    for (std::size_t i = 0; i < m_vCurrent.size() && i < m_vPrevious.size(); ++i)
+    {
+        if (IsButtonOffset(static_cast<Platform::Win32::DWORD>(i)) && m_vCurrent[i] != m_vPrevious[i])
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CInputStateDeviceDI::IsByteDown(const std::vector<Platform::Win32::BYTE>& vReading, int iIndex)

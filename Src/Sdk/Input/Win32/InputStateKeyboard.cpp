@@ -56,34 +56,13 @@ void CInputStateKeyboard::Release()
 
 bool CInputStateKeyboard::ReadEvents()
 {
-    if (m_pDevice == nullptr)
+    std::vector<DIDEVICEOBJECTDATA> vPlayed;
+    const bool bResult = PlayRecords(MAX_REACQUISITIONS, true, vPlayed);
+    for (const DIDEVICEOBJECTDATA& kRecord : vPlayed)
     {
-        return false;
+        QueueKey((kRecord.dwData & 0x80) != 0, EInputKey::FromScanCode(m_iLayout, static_cast<int>(kRecord.dwOfs)));
     }
-    int iReacquisitions = 0;
-    for (int iRead = 0; iRead < MAX_RECORDS_PER_READ; ++iRead)
-    {
-        DIDEVICEOBJECTDATA kRecord{};
-        switch (ReadRecord(kRecord))
-        {
-        case ERecord::Record:
-            EmitKey((kRecord.dwData & 0x80) != 0, EInputKey::FromScanCode(m_iLayout, static_cast<int>(kRecord.dwOfs)));
-            break;
-        case ERecord::Empty:
-        case ERecord::Stop:
-            return true;
-        case ERecord::Fatal:
-        case ERecord::ReacquireFailed:
-            return false;
-        case ERecord::Reacquired:
-            if (++iReacquisitions > MAX_REACQUISITIONS)
-            {
-                return false;
-            }
-            break;
-        }
-    }
-    return true;
+    return bResult;
 }
 
 int CInputStateKeyboard::GetDeviceIndex(EInputKey::CType eKey) const

@@ -15,15 +15,13 @@ public:
     ~CInputStateKeyboard() override;
     bool Init(Sdk::CInputStates* pStates) override;
     void Release() override;
-    // Emits every buffered key event of the frame on the key-down or key-up signal.
+    // Plays the buffered key events onto the reading and queues them for the
+    // key-down and key-up signals (DeliverTyped).
     bool ReadEvents() override;
-
-    // A bound on the records one read takes: a device never holds more than
-    // its buffer, so reaching it means the device keeps inventing records.
-    static constexpr int MAX_RECORDS_PER_READ = 4096;
 
 protected:
     int GetDeviceIndex(EInputKey::CType eKey) const override;
+    bool IsButtonOffset(Platform::Win32::DWORD dwOffset) const override { return dwOffset < 256; }
 };
 } // namespace Win32
 } // namespace Sdk

@@ -71,24 +71,17 @@ void CInputStateMouse::Release()
 
 bool CInputStateMouse::ReadEvents()
 {
-    DIDEVICEOBJECTDATA kRecord{};
-    switch (ReadRecord(kRecord))
+    std::vector<DIDEVICEOBJECTDATA> vPlayed;
+    // A device acquired again holds nothing yet: the next update reads it.
+    const bool bResult = PlayRecords(0, false, vPlayed);
+    for (const DIDEVICEOBJECTDATA& kRecord : vPlayed)
     {
-    case ERecord::Record:
         if (kRecord.dwOfs == DIMOFS_BUTTON0 || kRecord.dwOfs == DIMOFS_BUTTON1)
         {
             EmitKey((kRecord.dwData & 0x80) != 0, EInputKey::FromMouseOffset(static_cast<int>(kRecord.dwOfs)));
         }
-        return true;
-    case ERecord::Fatal:
-    case ERecord::ReacquireFailed:
-        return false;
-    case ERecord::Empty:
-    case ERecord::Stop:
-    case ERecord::Reacquired:
-        return true;
     }
-    return true;
+    return bResult;
 }
 
 float CInputStateMouse::WheelOf(const std::vector<Platform::Win32::BYTE>& vReading)

@@ -16,8 +16,8 @@ public:
     ~CInputStateMouse() override;
     bool Init(Sdk::CInputStates* pStates) override;
     void Release() override;
-    // At most one buffered record per update: left and right button events are
-    // emitted, every other record is consumed.
+    // Plays the buffered records onto the reading; left and right button
+    // events are emitted, every other record is consumed.
     bool ReadEvents() override;
 
     float GetWheel() override;
@@ -29,6 +29,10 @@ public:
 
 protected:
     int GetDeviceIndex(EInputKey::CType eKey) const override;
+    bool IsButtonOffset(Platform::Win32::DWORD dwOffset) const override
+    {
+        return dwOffset >= DIMOFS_BUTTON0 && dwOffset <= DIMOFS_BUTTON3;
+    }
 
 private:
     static float WheelOf(const std::vector<Platform::Win32::BYTE>& vReading);

@@ -161,7 +161,7 @@ bool CBaseApp::Init()
 
 bool CBaseApp::Step()
 {
-    PumpMessage();
+    PumpMessages();
     return !m_bQuitRequested;
 }
 
@@ -276,22 +276,35 @@ void CBaseApp::ShowAppWindow()
 
 void CBaseApp::PumpMessage()
 {
+    TakeMessage();
+}
+
+void CBaseApp::PumpMessages()
+{
+    for (int i = 0; i < MAX_MESSAGES_PER_PUMP && TakeMessage(); ++i)
+    {
+    }
+}
+
+bool CBaseApp::TakeMessage()
+{
     if (s_pCurrentApp == nullptr)
     {
-        return;
+        return false;
     }
     W::MSG message{};
     if (W::PeekMessageA(&message, nullptr, 0, 0, W::PM_REMOVE) == W::FALSE)
     {
-        return;
+        return false;
     }
     if (message.message == W::WM_QUIT)
     {
         s_pCurrentApp->RequestExit();
-        return;
+        return false;
     }
     W::TranslateMessage(&message);
     W::DispatchMessageA(&message);
+    return true;
 }
 
 void CBaseApp::SetWindowTitle(const std::string& strTitle)

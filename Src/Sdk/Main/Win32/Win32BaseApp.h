@@ -44,6 +44,11 @@ public:
 
     // Handles at most one message of the thread; WM_QUIT becomes RequestExit.
     static void PumpMessage();
+    // Handles the messages waiting, at most MAX_MESSAGES_PER_PUMP, so that
+    // what was typed in one frame is in the boxes before the next click is
+    // read, and a stream of messages still never holds a frame.
+    static void PumpMessages();
+    static constexpr int MAX_MESSAGES_PER_PUMP = 256;
     // The application the window procedure and the pump talk to, or null.
     static CBaseApp* GetCurrent();
 
@@ -63,6 +68,8 @@ protected:
                                                Platform::Win32::LPARAM lParam);
 
 private:
+    // One message: false when none was waiting or it was WM_QUIT.
+    static bool TakeMessage();
     bool DestroyAppWindow();
     bool RegisterWindowClass();
     bool OpenWindow(int iWidth, int iHeight);

@@ -1,4 +1,6 @@
 #include "Thalk/Game/Actors/Game/StateGame.h"
+
+#include "Platform/Win32/MessagePump.h"
 #include "Thalk/Game/Actors/Game/StateGameMatchLoad.h"
 
 #include "Sdk/Common/Log.h"
@@ -250,7 +252,8 @@ void CStateGameQuit::Enter(Sdk::CState* pPrevious)
     m_fElapsed = 0.0f;
     m_fLimit = TIME_LIMIT;
     CGameActorsHost* pHost = GetGameActorsHost();
-    if (pHost && pHost->IsExitRequested())
+    // A quit signal ends the program at once: the end clips are the player's.
+    if (pHost && pHost->IsExitRequested() && !Platform::Win32::HasQuitSignalCome())
         PushState<CStateGameVideo>(GetStateMachine());
 }
 
