@@ -74,8 +74,8 @@ def create_hero():
         school.append(text("DescSchool%d" % row, area(0.03, top + 0.1, 0.46, 0.17), "",
                            [("VertFormatting", "TopAligned")]))
         for slot in range(1, SCHOOL_SLOTS[row - 1] + 1):
-            school.append(image("S%dComp%d" % (row, slot), area(0.51 + (slot - 1) * 0.097, top, 0.095, 0.26), [], [
-                button("button", area(0, 0, 1, 1)),
+            school.append(image("S%dComp%d" % (row, slot), area(0.5 + (slot - 1) * 0.094, top, 0.09, 0.26), [], [
+                StartMenuLayouts.slot_button("button", area(0, 0, 1, 1)),
             ]))
     return plain("CreateHero", [("Area", area(0, 0, 1, 1))], [
         # The class's turning hero between the class box and the class's

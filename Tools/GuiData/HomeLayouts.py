@@ -112,7 +112,7 @@ def spells():
         # The spell shop's schools: five competences, then four and four.
         for comp in range(1, (5 if school == 1 else 4) + 1):
             children.append(image("S%dComp%d" % (school, comp), area(x + (comp - 1) * 0.06, 0.45, 0.056, 0.1), None,
-                                  [], [button("Button", area(0, 0, 1, 1))]))
+                                  [], [StartMenuLayouts.slot_button("Button", area(0, 0, 1, 1))]))
     return window("SoftDialBox", "PanelSort", [("Area", PANEL_AREA)], children)
 
 

@@ -86,6 +86,11 @@ def button(name, where, caption="", children=()):
     return window("Button", name, [("Area", where), ("Text", caption)], children)
 
 
+def slot_button(name, where):
+    """A button over a picture: see-through, lit on hover, the picture below shows."""
+    return window("ListButton", name, [("Area", where), ("Text", "")])
+
+
 def image(name, where, extra=(), children=()):
     return window("StaticImage", name, [("Area", where), ("FrameEnabled", "false"),
                                         ("BackgroundEnabled", "false")] + list(extra), children)

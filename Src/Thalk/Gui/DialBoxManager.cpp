@@ -222,8 +222,10 @@ CEGUI::String MarrakDialBoxManager::GetLocalisedText(const std::string& strLabel
     CGuiGameHost* pHost = GetGuiGameHost();
     if (pHost == nullptr)
         return CEGUI::String();
-    const std::wstring wstrText =
-        pParameters ? pHost->GetFormattedText(strLabel, *pParameters) : pHost->GetText(strLabel);
+    std::wstring wstrText = pParameters ? pHost->GetFormattedText(strLabel, *pParameters) : std::wstring();
+    // A box's title is a plain text even when its body takes parameters.
+    if (wstrText.empty() || wstrText[0] == L'_')
+        wstrText = pHost->GetText(strLabel);
     std::string strBytes;
     strBytes.reserve(wstrText.size());
     for (const wchar_t c : wstrText)

@@ -508,6 +508,22 @@ bool ScrollListByWheel(CEGUI::Window* pInside, float fWheelChange)
     return true;
 }
 
+bool PassWheelToList(CEGUI::Window* pInside)
+{
+    std::vector<CEGUI::Window*> vpWay;
+    for (CEGUI::Window* pWindow = pInside; pWindow != nullptr; pWindow = pWindow->getParent())
+    {
+        if (dynamic_cast<CEGUI::ScrolledItemListBase*>(pWindow) != nullptr)
+        {
+            for (CEGUI::Window* pOnTheWay : vpWay)
+                pOnTheWay->setMouseInputPropagationEnabled(true);
+            return true;
+        }
+        vpWay.push_back(pWindow);
+    }
+    return false;
+}
+
 void ClearList(CEGUI::Window* pWindow)
 {
     if (pWindow != nullptr)

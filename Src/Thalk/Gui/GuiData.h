@@ -87,6 +87,10 @@ void SetScrollRatio(CEGUI::Scrollbar* pScrollbar, float fRatio);
 // nearest scrolled item list holding the window moves a tenth of its range,
 // up for a positive change; false when no such list holds the window.
 bool ScrollListByWheel(CEGUI::Window* pInside, float fWheelChange);
+// The mouse input a row's window leaves unhandled (the wheel) goes on to the
+// nearest scrolled item list holding it, which scrolls: every window from
+// the row's up to the list passes it on. False when no list holds it.
+bool PassWheelToList(CEGUI::Window* pInside);
 
 // Empties a list of the four kinds (item list box, list box, multi-column
 // list, combo box), destroying its items; warns for any other window.

@@ -205,10 +205,15 @@ void MarrakBlueList::Open(bool bOwnBoxRecord)
     Subscribe<&MarrakBlueList::OnMouseEnterCursor>(pBoxRecord, "MouseEnter");
     Subscribe<&MarrakBlueList::OnMouseLeaveCursor>(pBoxRecord, "MouseLeave");
     Subscribe<&MarrakBlueList::OnBoxClicked>(pBoxRecord, "MouseClick");
+    // The arrow beside the box opens the list as the box does.
+    if (m_pOpenButton != nullptr && m_pOpenButton != m_pBox)
+        Subscribe<&MarrakBlueList::OnBoxClicked>(MakeRecord(m_pOpenButton), "MouseClick");
     Subscribe<&MarrakBlueList::Close>(FindRecord(m_strRootName), "MouseClick");
     for (const char* szPanel : PANELS)
         Subscribe<&MarrakBlueList::Close>(FindRecord(szPanel), "MouseClick");
-    Subscribe<&MarrakBlueList::Close>(MakeRecord(m_pList), "Deactivated");
+    Sdk::CGuiWindow* pListRecord = MakeRecord(m_pList);
+    Subscribe<&MarrakBlueList::Close>(pListRecord, "Deactivated");
+    Subscribe<&MarrakBlueList::OnListKeyDown>(pListRecord, "KeyDown");
 }
 
 void MarrakBlueList::DestroyList()
@@ -280,9 +285,19 @@ bool MarrakBlueList::OnBoxClicked(const CEGUI::EventArgs&)
                   [&]
                   {
                       m_pList->setVisible(true);
+                      // Brought to the front, the list is the active window: the keys go to it.
                       m_pList->moveToFront();
                   });
     m_bOpen = true;
+    return true;
+}
+
+bool MarrakBlueList::OnListKeyDown(const CEGUI::EventArgs& args)
+{
+    const auto* pKey = dynamic_cast<const CEGUI::KeyEventArgs*>(&args);
+    if (pKey == nullptr || pKey->scancode != CEGUI::Key::Escape || !m_bOpen)
+        return false;
+    CloseList();
     return true;
 }
 

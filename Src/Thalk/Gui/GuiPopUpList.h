@@ -83,6 +83,7 @@ public:
     bool OnEntryMouseLeave(const CEGUI::EventArgs& args);
     bool OnEntryClicked(const CEGUI::EventArgs& args);
     bool OnBoxClicked(const CEGUI::EventArgs& args);
+    bool OnListKeyDown(const CEGUI::EventArgs& args);
     bool Close(const CEGUI::EventArgs& args);
     bool OnMouseEnterCursor(const CEGUI::EventArgs& args);
     bool OnMouseLeaveCursor(const CEGUI::EventArgs& args);

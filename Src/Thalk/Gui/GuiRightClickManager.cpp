@@ -407,6 +407,22 @@ CRightClickItem* CGuiRightClickManager::FindItem(const std::string& strWindow)
     return nullptr;
 }
 
+void CGuiRightClickManager::SetWindowTarget(const std::string& strKey, const std::string& strWindow, int32_t eKind,
+                                            uint32_t uiUserId, int32_t iHeroId, const std::string& strUserName,
+                                            const std::string& strSecondName)
+{
+    CRightClickItem* pItem = FindItem(strWindow);
+    if (pItem == nullptr)
+    {
+        RegisterWindowByName(strKey, eKind, strWindow, uiUserId, iHeroId, strUserName, strSecondName);
+        return;
+    }
+    pItem->SetKind(eKind);
+    pItem->SetTarget(uiUserId, iHeroId);
+    pItem->SetUserName(strUserName);
+    pItem->SetSecondName(strSecondName);
+}
+
 template <class TMatch> void CGuiRightClickManager::RemoveIf(TMatch&& match)
 {
     CloseMenu();

@@ -88,6 +88,11 @@ public:
     void SetKind(int32_t eKind);
     void SetUserName(const std::string& strName) { m_strUserName = strName; }
     void SetSecondName(const std::string& strName) { m_strSecondName = strName; }
+    void SetTarget(uint32_t uiUserId, int32_t iHeroId)
+    {
+        m_uiUserId = uiUserId;
+        m_iHeroId = iHeroId;
+    }
     std::string GetKey() const { return m_strKey; }
     int32_t GetKind() const { return m_eKind; }
     const std::string& GetUserName() const { return m_strUserName; }
@@ -149,6 +154,10 @@ public:
     void RegisterWindowByName(const std::string& strKey, int32_t eKind, const std::string& strWindow, uint32_t uiUserId,
                               int32_t iHeroId, const std::string& strUserName, const std::string& strSecondName);
     CRightClickItem* FindItem(const std::string& strWindow);
+    // The window's entry made to stand for that target, registered under the
+    // key when it has none yet (a slot that a player takes and leaves).
+    void SetWindowTarget(const std::string& strKey, const std::string& strWindow, int32_t eKind, uint32_t uiUserId,
+                         int32_t iHeroId, const std::string& strUserName, const std::string& strSecondName);
     void RemoveItems(const std::string& strKey);
     void RemoveItemsOfWindow(const std::string& strWindow);
     void RemoveItemsOfUser(const std::string& strUserName);

@@ -325,18 +325,39 @@ void CScriptedGameCenterServer::ServeCrowdedRelationships(std::uint32_t uiFriend
        });
 }
 
+void CScriptedGameCenterServer::OwnWorldWeapons()
+{
+    On("RequestUserInventory",
+       [](CScriptedExchange& exchange)
+       {
+           Hero::ResponseUserInventory response;
+           for (const Hero::Equipable& weapon : {MakeEquipable(1, "Weapon", "00"), MakeEquipable(2, "Weapon", "01", 1)})
+           {
+               Hero::UserEquipable& owned = *response.add_listuserequipable();
+               owned.mutable_equipable()->CopyFrom(weapon);
+               owned.set_quantity(1);
+           }
+           exchange.Answer(response);
+       });
+}
+
 void CScriptedGameCenterServer::ServeLoginChain(bool bIgnoredUsers)
 {
     if (bIgnoredUsers)
         On("RequestGetSelfIgnoredUsers",
            [](CScriptedExchange& exchange) { exchange.Answer(Friends::ResponseGetSelfIgnoredUsers()); });
     On("RequestUserInventory", [](CScriptedExchange& exchange) { exchange.Answer(Hero::ResponseUserInventory()); });
+    // Merlin and Morgane, then the heroes the account made on the game table.
     On("RequestHeroOwnedList",
-       [](CScriptedExchange& exchange)
+       [this](CScriptedExchange& exchange)
        {
            Hero::ResponseHeroOwnedList response;
            FillWorldHero(*response.add_listhero(), 70, "Merlin");
            FillWorldHero(*response.add_listhero(), 71, "Morgane");
+           const auto login = m_mapTableLogins.find(exchange.ConnectionIndex());
+           for (const auto& [uiOwner, hero] : m_vTableHeroes)
+               if (login != m_mapTableLogins.end() && login->second == uiOwner)
+                   response.add_listhero()->CopyFrom(hero);
            exchange.Answer(response);
        });
     On("RequestHeroUpdateSelection",
@@ -989,6 +1010,45 @@ void CScriptedGameCenterServer::ServeGameTable()
         Match::GameCancelParticipationResponse response;
         response.set_idgame(uiGame);
         exchange.Answer(response);
+    };
+    // A hero made is the one asked for, under an id of its own.
+    m_mapReactions["RequestHeroCreate"] = [this, LoggedIn](CScriptedExchange& exchange)
+    {
+        const std::uint32_t uiOwner = LoggedIn(exchange);
+        if (uiOwner == 0)
+            return;
+        Hero::ResponseHeroCreate response;
+        *response.mutable_hero() = MakeCreatedHero(exchange.Parse<Hero::RequestHeroCreate>());
+        m_vTableHeroes.emplace_back(uiOwner, response.hero());
+        exchange.Answer(response);
+    };
+    // The owner cancels his game: it goes from the table, he gets the answer
+    // and each player still in it the cancel notification.
+    m_mapReactions["CancelGameRequest"] = [this, LoggedIn, FindGame](CScriptedExchange& exchange)
+    {
+        const std::uint32_t uiPlayer = LoggedIn(exchange);
+        if (uiPlayer == 0)
+            return;
+        const std::uint32_t uiGame = exchange.Parse<Match::CancelGameRequest>().idgame();
+        m_vTableReports.push_back({"CancelGameRequest", uiPlayer, uiGame, false, {}, {}});
+        auto* pEntry = FindGame(exchange, uiGame);
+        if (pEntry == nullptr)
+            return;
+        if (pEntry->first.idowner() != uiPlayer)
+        {
+            exchange.Throw("NotGameOwner", 22);
+            return;
+        }
+        const std::vector<std::uint32_t> vPlayers = pEntry->second;
+        m_mapTableGames.erase(uiGame);
+        Match::CancelGameResponse response;
+        response.set_idgame(uiGame);
+        exchange.Answer(response);
+        Match::CancelGameNotification notification;
+        notification.set_idgame(uiGame);
+        for (std::uint32_t uiOther : vPlayers)
+            if (uiOther != uiPlayer)
+                PushToAccount(&exchange, uiPlayer, uiOther, notification);
     };
     // Kept as received; the game does not wait for an answer.
     m_mapReactions["RequestReportSyncFailure"] = [this, LoggedIn](CScriptedExchange& exchange)

@@ -236,6 +236,10 @@ public:
     // how many it reached.
     int PushToAll(const google::protobuf::Message& message);
 
+    // The user inventory answer of an account that owns the small world's two
+    // weapons ("00" and "01"), as a new account does its first weapons.
+    void OwnWorldWeapons();
+
     // Replaces the reaction to a request type (its short name); null: no answer.
     void On(const std::string& strRequestType, Reaction reaction);
     // The types of the requests received so far, in order, on every connection.
@@ -279,6 +283,8 @@ private:
     // Hero-screens mode, with the mutex held: the roster's hero of that id
     // (null when none), the roster and a hero's look told as changes.
     Thalk::GC::Hero::Hero* RosterHero(std::uint32_t uiHero);
+    // The hero a creation request makes, under the next free id (mutex held).
+    Thalk::GC::Hero::Hero MakeCreatedHero(const Thalk::GC::Hero::RequestHeroCreate& request);
     void NoteRoster();
     void NoteLook(const Thalk::GC::Hero::Hero& hero);
 
@@ -319,6 +325,8 @@ private:
     std::set<std::uint32_t> m_setHeroScreensSold;
     std::vector<Thalk::GC::Hero::Hero> m_vHeroScreensRoster;
     std::uint32_t m_uiNextHeroId = CREATED_HERO_ID;
+    // The game table's heroes made, with the account of each.
+    std::vector<std::pair<std::uint32_t, Thalk::GC::Hero::Hero>> m_vTableHeroes;
     std::uint32_t m_uiHeroScreensLastHero = 0;
     std::uint32_t m_uiHeroScreensMoney = ALICE_MONEY;
     std::vector<std::string> m_vHeroScreensChanges;

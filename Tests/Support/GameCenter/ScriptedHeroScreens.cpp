@@ -8,6 +8,7 @@
 #include <google/protobuf/message.h>
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <string>
 
@@ -33,28 +34,37 @@ Hero::Equipable Priced(std::uint32_t uiId, std::uint32_t uiClass, const char* sz
 }
 
 // The ranking's hostile and ordinary names, in server order.
+constexpr std::uint32_t RANKED_HERO_BASE = 10000;
+constexpr int RANKED_ROWS = 600;
+constexpr const char* FIRST_NAMES[] = {"a/b", "ab", "ab1", "#color#FFFF0000FF<b>x</b>"};
+constexpr float FIRST_VALUES[] = {12.5f, 12.0f, 2.0f, 1.0f};
+
+// The user of the ranking's row of that id (from 1): the hostile names first.
+std::string RankedUserName(std::uint32_t uiId)
+{
+    return uiId <= std::size(FIRST_NAMES) ? FIRST_NAMES[uiId - 1] : "player" + std::to_string(uiId);
+}
+
 void FillRanking(Hero::ResponseHeroStatRanking& response, const std::string& strStat)
 {
     response.mutable_datecomputed()->set_year(2026);
     response.mutable_datecomputed()->set_month(12);
     response.mutable_datecomputed()->set_day(27);
-    const std::pair<const char*, float> FIRST[] = {
-        {"a/b", 12.5f}, {"ab", 12.0f}, {"ab1", 2.0f}, {"#color#FFFF0000FF<b>x</b>", 1.0f}};
     std::uint32_t uiId = 1;
-    const auto Add = [&](const std::string& strName, float fValue)
+    const auto Add = [&](float fValue)
     {
         Hero::UserRankingData& row = *response.add_lstrankingdata();
-        row.set_username(strName);
+        row.set_username(RankedUserName(uiId));
         row.set_iduser(uiId);
-        row.set_heroname("Hero " + strName);
-        row.set_idhero(10000 + uiId++);
+        row.set_heroname("Hero " + RankedUserName(uiId));
+        row.set_idhero(RANKED_HERO_BASE + uiId++);
         row.set_statname(strStat);
         row.set_statvalue(fValue);
     };
-    for (const auto& [szName, fValue] : FIRST)
-        Add(szName, fValue);
-    while (response.lstrankingdata_size() < 600)
-        Add("player" + std::to_string(uiId), 0.5f);
+    for (float fValue : FIRST_VALUES)
+        Add(fValue);
+    while (response.lstrankingdata_size() < RANKED_ROWS)
+        Add(0.5f);
 }
 } // namespace
 
@@ -78,6 +88,32 @@ std::vector<Hero::Equipable> CScriptedGameCenterServer::HeroScreensCatalogue(std
 
 void CScriptedGameCenterServer::ServeHeroScreens()
 {
+    // A hero of the ranking is answered as the ranking names it, of a class
+    // its id gives; other lists as before.
+    Reaction previousHeroList = m_mapReactions["RequestHeroList"];
+    On("RequestHeroList",
+       [previousHeroList](CScriptedExchange& exchange)
+       {
+           const auto request = exchange.Parse<Hero::RequestHeroList>();
+           const auto ranked = [](std::uint32_t uiId)
+           { return uiId > RANKED_HERO_BASE && uiId <= RANKED_HERO_BASE + RANKED_ROWS; };
+           if (request.lstidhero_size() == 0 ||
+               !std::all_of(request.lstidhero().begin(), request.lstidhero().end(), ranked))
+           {
+               if (previousHeroList)
+                   previousHeroList(exchange);
+               return;
+           }
+           Hero::ResponseHeroList response;
+           for (std::uint32_t uiId : request.lstidhero())
+           {
+               Hero::Hero& hero = *response.add_listhero();
+               FillWorldHero(hero, uiId, "Hero " + RankedUserName(uiId - RANKED_HERO_BASE));
+               hero.mutable_info()->set_idclass(1 + uiId % 3);
+               hero.mutable_info()->set_history("Ranked among the best.");
+           }
+           exchange.Answer(response);
+       });
     On("RequestHeroEquipableForClass",
        [](CScriptedExchange& exchange)
        {
@@ -124,12 +160,8 @@ void CScriptedGameCenterServer::ServeHeroScreens()
                return;
            }
            Hero::ResponseHeroCreate response;
-           Hero::Hero& hero = *response.mutable_hero();
-           hero.mutable_info()->CopyFrom(request.info());
-           hero.mutable_info()->set_id(m_uiNextHeroId++);
-           for (const Hero::HeroCustom& custom : request.listcustom())
-               hero.add_listcustom()->CopyFrom(custom);
-           m_vHeroScreensRoster.push_back(hero);
+           *response.mutable_hero() = MakeCreatedHero(request);
+           m_vHeroScreensRoster.push_back(response.hero());
            NoteRoster();
            exchange.Answer(response);
        });
@@ -270,6 +302,16 @@ std::vector<std::string> CScriptedGameCenterServer::HeroScreensChanges() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_vHeroScreensChanges;
+}
+
+Hero::Hero CScriptedGameCenterServer::MakeCreatedHero(const Hero::RequestHeroCreate& request)
+{
+    Hero::Hero hero;
+    hero.mutable_info()->CopyFrom(request.info());
+    hero.mutable_info()->set_id(m_uiNextHeroId++);
+    for (const Hero::HeroCustom& custom : request.listcustom())
+        hero.add_listcustom()->CopyFrom(custom);
+    return hero;
 }
 
 Hero::Hero* CScriptedGameCenterServer::RosterHero(std::uint32_t uiHero)

@@ -26,7 +26,8 @@
 //
 // In "table" mode several programs log in at once (alice, bob, carol, dan;
 // password "secret") and share the table of the games they create, search
-// and join (CScriptedGameCenterServer::ServeGameTable). In "social" mode
+// and join (CScriptedGameCenterServer::ServeGameTable), make heroes (each
+// account owning the small world's two weapons) and cancel their games. In "social" mode
 // they also chat with each other and keep friends and ignored users
 // (CScriptedGameCenterServer::ServeSocial); each relay is printed as
 // "relay <message type> from <account id> to <account id>", each answer to a
@@ -99,6 +100,9 @@ int main(int iArgc, char** ppArgv)
         server.ServeGameTable();
     namespace Hero = Thalk::GC::Hero;
     server.ServeLoginChain(strMode != "social" && strMode != "flood");
+    // The accounts that share the game table own their first weapons: a hero can be made.
+    if (strMode == "table")
+        server.OwnWorldWeapons();
     if (strMode == "drop")
         server.On("RequestHeroUpdateSelection", [](Test::CScriptedExchange& exchange) { exchange.Drop(); });
     // "homefail": the home roster whose statistics and story saves are refused.

@@ -3,7 +3,8 @@
 # game port of its own and reaching the NAT facilitator on 127.0.0.1, driven
 # by scripted mouse and keys through their input feeds. Alice opens the
 # create-game screen and picks its first map; Carol invites her into a
-# group, which she leaves unanswered; she invites Bob, who accepts. She
+# group, which she leaves unanswered; she invites Bob, who accepts. The
+# group panel's Create opens the create-game screen again, filled. She
 # creates the game: Carol's invitation is declined, and the game center
 # tells Bob of the group's game. Bob, on his home screen, sees the group
 # game box once his hero is saved (his screenshot), and enters Alice's room
@@ -74,6 +75,14 @@ feed alice "$(say "/invite Bob")"
 eventually invitation_shown bob "Bob's panel does not show Alice's invitation"
 feed bob "$(click 1 139 523)"
 until_in_log bob "Players group: 2 player(s) listed" || fail "Bob did not join Alice's group"
+# The group panel's own Create opens the create-game screen as the top
+# menu's does: its maps listed, its first map chosen again.
+feed alice "$(click 1 52 561)
+$(await 40)
+$(click 50 300 216)"
+until_in_log alice "screen CREATEGAME after CREATEGAME" || fail "the group's Create did not open the create-game screen"
+[ "$(grep -c "Create game: 2 map(s) listed" "$(player_log alice)")" -eq 2 ] ||
+    fail "the group's Create showed no maps: $(grep "Create game:" "$(player_log alice)")"
 # Alice creates the game: Carol's invitation goes, declined; her room opens.
 feed alice "$(click 1 614 630)
 $(answer_help 100 HOST)"

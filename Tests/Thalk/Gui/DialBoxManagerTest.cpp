@@ -40,9 +40,17 @@ public:
         const std::string strText = it != m_mTexts.end() ? it->second : "_" + strLabel;
         return std::wstring(strText.begin(), strText.end());
     }
+    // The formatted texts are a table of their own, as the game's; a label
+    // missing from it reads as the localisation gives it.
     std::wstring GetFormattedText(const std::string& strLabel, const CTextParameters& parameters) const override
     {
-        std::wstring wstrText = GetText(strLabel);
+        const auto it = m_mFormatted.find(strLabel);
+        if (it == m_mFormatted.end())
+        {
+            const std::string strRaw = "_" + strLabel + "_ToBeFormated";
+            return std::wstring(strRaw.begin(), strRaw.end());
+        }
+        std::wstring wstrText(it->second.begin(), it->second.end());
         for (const auto& [strName, strValue] : parameters)
             wstrText += L" " + std::wstring(strValue.begin(), strValue.end());
         return wstrText;
@@ -78,6 +86,7 @@ public:
                                                 {"DECO_CONFIRM", "Leave the game center?"},
                                                 {"LEVEL_TITLE", "Level"},
                                                 {"LEVEL_TEXT", "Carry on"}};
+    std::map<std::string, std::string> m_mFormatted{{"LEVEL_TEXT", "Carry on"}};
     std::set<std::string> m_sActive{"MarrakMouse", "MarrakKey", "CameraFree"};
     bool m_bCamera = true;
     bool m_bLocalize = true;
@@ -288,8 +297,15 @@ TEST_F(DialBoxTest, LabelsAreLocalisedAndAnUnknownOneShowsAsItsName)
     };
     for (const auto& [szLabel, szShown] : cases)
         EXPECT_EQ(std::string(m_pBoxes->GetLocalisedText(szLabel, nullptr).c_str()), szShown) << szLabel;
-    const Thalk::CGuiGameHost::CTextParameters kParameters{{"n", "3"}};
-    EXPECT_EQ(std::string(m_pBoxes->GetLocalisedText("YES", &kParameters).c_str()), "YES 3");
+    // With parameters a formatted text takes them; a plain one (a box's
+    // title) reads as it stands, never as the raw formatted key.
+    m_host.m_mFormatted["TEXT_ADD_FRIEND"] = "is now your friend:";
+    m_host.m_mTexts["TITLE_ADD_FRIEND"] = "New friend";
+    const Thalk::CGuiGameHost::CTextParameters kParameters{{"user", "bob"}};
+    EXPECT_EQ(std::string(m_pBoxes->GetLocalisedText("TEXT_ADD_FRIEND", &kParameters).c_str()),
+              "is now your friend: bob");
+    EXPECT_EQ(std::string(m_pBoxes->GetLocalisedText("TITLE_ADD_FRIEND", &kParameters).c_str()), "New friend");
+    EXPECT_EQ(std::string(m_pBoxes->GetLocalisedText("NEITHER", &kParameters).c_str()), "_NEITHER");
 }
 
 TEST_F(DialBoxTest, AClickOnNoCallsTheNoMemberOnceAndRestoresTheContexts)

@@ -244,15 +244,40 @@ TEST_F(PopUpList, ItClosesOnASecondClickAPanelTheRootOrLosingTheFocus)
     EXPECT_EQ(m_iCalls, 0);
 }
 
+// The arrow beside the box opens the list as the box does, even where it
+// takes the click itself; Escape closes the open list, choosing nothing.
+TEST_F(PopUpList, TheArrowOpensItAndEscapeClosesIt)
+{
+    Window("ListScreen/Filter/Box/Open")->setMousePassThroughEnabled(false);
+    m_pList = MakeList({"Day", "Week", "Month"});
+    m_pList->SetCallBack(this, &PopUpList::OnChoice, false);
+    CEGUI::GUIContext& kContext = CEGUI::System::getSingleton().getDefaultGUIContext();
+    for (int i = 0; i < 2; ++i)
+    {
+        Click(0.58f, 0.23f);
+        ASSERT_TRUE(m_pList->IsOpen()) << i;
+        EXPECT_TRUE(m_pList->GetList()->isVisible()) << i;
+        kContext.injectKeyDown(CEGUI::Key::Escape);
+        kContext.injectKeyUp(CEGUI::Key::Escape);
+        EXPECT_FALSE(m_pList->IsOpen()) << i;
+        EXPECT_FALSE(m_pList->GetList()->isVisible()) << i;
+    }
+    // Another key leaves it open.
+    Click(0.4f, 0.23f);
+    kContext.injectKeyDown(CEGUI::Key::A);
+    EXPECT_TRUE(m_pList->IsOpen());
+    EXPECT_EQ(m_iCalls, 0);
+}
+
 TEST_F(PopUpList, ASecondOpenReplacesTheFirstListAndReleaseFreesItsRecords)
 {
     m_pList = MakeList({"A", "B"});
     m_pList->SetCallBack(this, &PopUpList::OnChoice, false);
-    // Two entries and the list window; the box's record is the layout's.
-    EXPECT_EQ(m_pList->GetRecordCount(), 3u);
+    // Two entries, the list window and the arrow; the box's record is the layout's.
+    EXPECT_EQ(m_pList->GetRecordCount(), 4u);
     const std::size_t uiSubscriptions = m_pList->GetSubscriptionCount();
     m_pList->Open(true);
-    EXPECT_EQ(m_pList->GetRecordCount(), 4u);
+    EXPECT_EQ(m_pList->GetRecordCount(), 5u);
     EXPECT_EQ(m_pList->GetSubscriptionCount(), uiSubscriptions);
     CEGUI::Window* pBox = Window("ListScreen/Filter/Box");
     ASSERT_NE(pBox, nullptr);

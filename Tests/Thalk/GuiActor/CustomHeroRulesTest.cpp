@@ -53,6 +53,35 @@ TEST(CustomHeroPrices, AChoiceShowsFreeOrItsTruncatedPrices)
     }
 }
 
+// Next takes a choice its price windows show free, and no other: offered,
+// owned, or nothing to pay in both currencies (a bad real price reads 0).
+TEST(CustomHeroPrices, AChoiceShownFreeIsOneNextTakes)
+{
+    struct
+    {
+        bool bOffered;
+        bool bOwned;
+        float fReal;
+        std::uint32_t uiVirtual;
+        bool bFree;
+    } CASES[] = {
+        {true, false, 2.5f, 300, true}, {false, true, 2.5f, 300, true},         {false, false, 0.0f, 0, true},
+        {false, false, -1.0f, 0, true}, {false, false, std::nanf(""), 0, true}, {false, false, 0.0f, 300, false},
+        {false, false, 0.5f, 0, false}, {false, false, 2.5f, 300, false},
+    };
+    for (const auto& kCase : CASES)
+    {
+        EXPECT_EQ(Rules::IsChoiceFree(kCase.bOffered, kCase.bOwned, kCase.fReal, kCase.uiVirtual), kCase.bFree)
+            << kCase.bOffered << kCase.bOwned << " " << kCase.fReal << " " << kCase.uiVirtual;
+        // Shown free twice exactly when taken.
+        const Rules::CPartPrice kPrice =
+            Rules::PriceOfChoice("Body", kCase.bOffered, kCase.fReal, kCase.uiVirtual, kCase.bOwned, false);
+        const bool bShownFree =
+            Rules::PartRealText(kPrice, "FREE") == "FREE" && Rules::PartVirtualText(kPrice, "FREE") == "FREE";
+        EXPECT_EQ(bShownFree, kCase.bFree) << kCase.fReal << " " << kCase.uiVirtual;
+    }
+}
+
 // A weapon shows FREE only when owned; otherwise its digits, 0 too.
 TEST(CustomHeroPrices, AWeaponShowsFreeOnlyWhenOwned)
 {

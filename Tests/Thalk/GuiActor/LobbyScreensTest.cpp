@@ -519,7 +519,8 @@ TEST_F(JoinScreen, ServerTextsShowAsWrittenAndLateOrFailedAnswersChangeNothing)
         Thalk::GC::GameCenterError(Thalk::GC::GameCenterError::ERROR_CALL_TIMEOUT, 0, 0, "CALLTIMEOUT", ""));
     Deliver(kFailed);
     EXPECT_EQ(m_pState->GetJoinRowCount(), 1);
-    EXPECT_EQ(TextOf("Join/Window/NbGame"), "[NB_GAMES NbGames=1]");
+    // One game is told in the singular.
+    EXPECT_EQ(TextOf("Join/Window/NbGame"), "[NB_GAME NbGames=1]");
 
     // An answer that comes after the screen closed is ignored.
     m_pState->GotoLearnToPlay(CEGUI::EventArgs());

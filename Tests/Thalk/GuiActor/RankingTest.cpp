@@ -131,8 +131,8 @@ TEST_F(Ranking, RowsKeepTheServersOrderAndShowNamesAsTyped)
     EXPECT_EQ(m_pState->GetWorldRankingRows()[2].m_uiHeroId, 103u);
 }
 
-// Each row's hero cell opens the right-click menu on that hero, also when
-// no screen before made the menu.
+// Each row's hero cell opens the right-click menu on that hero, its player's
+// cell the menu on that player, also when no screen before made the menu.
 TEST_F(Ranking, EachHerosCellIsRightClickableWithoutAnotherScreenBefore)
 {
     Thalk::CGuiRightClickManager::DeleteInstance();
@@ -142,7 +142,7 @@ TEST_F(Ranking, EachHerosCellIsRightClickableWithoutAnotherScreenBefore)
     Deliver(kAnswer);
     Thalk::CGuiRightClickManager* pMenus = Thalk::CGuiRightClickManager::GetExistingInstance();
     ASSERT_NE(pMenus, nullptr);
-    EXPECT_EQ(pMenus->GetItemCount(), 2u);
+    EXPECT_EQ(pMenus->GetItemCount(), 4u);
     auto* pList = dynamic_cast<CEGUI::ItemListBase*>(Cegui(CStateGuiStart::WORLD_RANKING_LIST));
     ASSERT_NE(pList, nullptr);
     // The right button on the second row's hero, by the scripted mouse.
@@ -153,6 +153,12 @@ TEST_F(Ranking, EachHerosCellIsRightClickableWithoutAnotherScreenBefore)
     EXPECT_EQ(kContext.m_eKind, Thalk::RIGHTCLICK_HERO);
     EXPECT_EQ(kContext.m_iHeroId, 102);
     EXPECT_EQ(kContext.GetUserName(), "ab");
+    pMenus->CloseMenu();
+    GameFrames(5);
+    ClickWindow(pList->getItemFromIndex(0)->getChild("UserName"), 1, 1);
+    EXPECT_TRUE(IsShown("RightClickLayout"));
+    EXPECT_EQ(kContext.m_eKind, Thalk::RIGHTCLICK_USER);
+    EXPECT_EQ(kContext.GetUserName(), "a/b");
 }
 
 // Six hundred rows show as five hundred; an error empties the list.

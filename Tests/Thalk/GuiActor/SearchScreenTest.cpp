@@ -159,11 +159,13 @@ TEST_F(SearchScreen, AnswersShowAtMostAHundredRows)
     EXPECT_EQ(Cell(0, "Members"), "hero0");
     EXPECT_EQ(Cell(0, "Rang"), "Wizard");
     EXPECT_EQ(Cell(4, "Rang"), "---");
-    // The status is drawn in its colour: the cell reads its markup and shows
-    // only the word; the names beside it show theirs as they came.
-    const std::pair<const char*, const char*> STATUSES[] = {{"#color#469a1eFFONLINE#/color#", "ONLINE"},
-                                                            {"#color#FFFFCC00INGAME#/color#", "INGAME"},
-                                                            {"#color#00000000UNDEFINED#/color#", "UNDEFINED"}};
+    // The status is drawn in its colour, opaque: the cell reads its markup and
+    // shows only the word, an unknown status its text; the names beside it
+    // show theirs as they came.
+    const std::pair<const char*, const char*> STATUSES[] = {
+        {"#color#469a1eFFONLINE#/color#", "ONLINE"},
+        {"#color#FFCC00FFINGAME#/color#", "INGAME"},
+        {"#color#afadb8FFSTATUS_UNDEFINED#/color#", "STATUS_UNDEFINED"}};
     for (std::size_t i = 0; i < std::size(STATUSES); ++i)
     {
         EXPECT_EQ(Cell(i, "Creation"), STATUSES[i].first) << i;

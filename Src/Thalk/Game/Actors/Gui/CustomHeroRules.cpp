@@ -40,6 +40,11 @@ CPartPrice PriceOfChoice(const std::string& strPart, bool bOffered, float fReal,
     return kPrice;
 }
 
+bool IsChoiceFree(bool bOffered, bool bOwned, float fReal, std::uint32_t uiVirtual)
+{
+    return bOffered || bOwned || (ReadRealPrice(fReal) == 0.0f && uiVirtual == 0);
+}
+
 std::string PartRealText(const CPartPrice& kPrice, const std::string& strFree)
 {
     if (kPrice.m_bOffered || kPrice.m_fReal == 0.0f)

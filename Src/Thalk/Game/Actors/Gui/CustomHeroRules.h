@@ -29,6 +29,9 @@ struct CPartPrice
 };
 CPartPrice PriceOfChoice(const std::string& strPart, bool bOffered, float fReal, std::uint32_t uiVirtual,
                          bool bBodyFree, bool bCustoSpeFree);
+// A choice Next may take: offered, owned, or priced at nothing in both
+// currencies (its price windows read "FREE" twice).
+bool IsChoiceFree(bool bOffered, bool bOwned, float fReal, std::uint32_t uiVirtual);
 // The price windows' texts: "FREE" (given) for an offered choice and for a
 // price of 0, else "%d".
 std::string PartRealText(const CPartPrice& kPrice, const std::string& strFree);

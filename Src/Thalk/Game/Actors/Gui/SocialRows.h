@@ -85,16 +85,17 @@ std::int32_t GetSearchStatusCode(const std::string& strStatus);
 SSearchResultRow MakeSearchRow(const GC::AccountManagement::UserSearchData& kUser);
 SSearchResultRow MakeSearchRow(const GC::Hero::HeroSearchData& kHero);
 // The colour markup of a search row's status around its localised key
-// (localise(key) gives the shown text); the literal undefined markup otherwise.
+// (localise(key) gives the shown text), opaque RRGGBBAA; a status of no code
+// reads as unknown, in the grey of the offline.
 template <class FLocalise> std::string GetSearchStatusMarkup(std::int32_t iStatus, FLocalise&& localise)
 {
     static const struct
     {
         const char* szColour;
         const char* szKey;
-    } STATUSES[] = {{"afadb8FF", "OFFLINE"}, {"469a1eFF", "ONLINE"}, {"FFFFCC00", "INGAME"}, {"fff508FF", "WAITING"}};
+    } STATUSES[] = {{"afadb8FF", "OFFLINE"}, {"469a1eFF", "ONLINE"}, {"FFCC00FF", "INGAME"}, {"fff508FF", "WAITING"}};
     if (iStatus < 0 || iStatus > 3)
-        return "#color#00000000UNDEFINED#/color#";
+        return std::string("#color#afadb8FF") + localise("STATUS_UNDEFINED") + "#/color#";
     return std::string("#color#") + STATUSES[iStatus].szColour + localise(STATUSES[iStatus].szKey) + "#/color#";
 }
 

@@ -6,6 +6,7 @@
 
 #include "DelvornMatchMakingDialect.pb.h"
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Log.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiWindow.h"
@@ -111,6 +112,13 @@ template <class T> bool ValueAt(const std::vector<T>& vValues, int iEntry, T& va
     return true;
 }
 
+// A map filter's entry: a mode or a look, "Unknown" the filter that keeps
+// every map, named as the join screen's filters name it ("Any").
+std::string FilterEntryText(const std::string& strName)
+{
+    return Localized((strName == "Unknown" ? "JOINGAME_" : "CREATEGAME_") + strName);
+}
+
 std::string DifficultyText(std::int32_t iDifficulty)
 {
     return iDifficulty >= 0 && iDifficulty <= 2 ? Integer(iDifficulty + 1) + " / 3" : std::string("?");
@@ -163,7 +171,7 @@ void CStateGuiStart::ReadMapColumns()
 
 void CStateGuiStart::ResetCreateGameFilters()
 {
-    const std::string strAny = Localized("CREATEGAME_Unknown");
+    const std::string strAny = FilterEntryText("Unknown");
     GuiData::SetTextByName("CreateGame/Window/Filter1/CurrentFilter/Text", strAny);
     GuiData::SetTextByName("CreateGame/Window/Filter2/CurrentFilter/Text", strAny);
     GuiData::SetVisibleByName("CreateGame/Window/Filter3", false);
@@ -188,9 +196,9 @@ void CStateGuiStart::BuildCreateGameLists()
 {
     std::vector<std::string> vModes, vSkins, vPlayers, vTypes, vDurations, vRounds;
     for (const char* szMode : LobbyNames::GAME_MODES)
-        vModes.push_back(Localized(std::string("CREATEGAME_") + szMode));
+        vModes.push_back(FilterEntryText(szMode));
     for (const char* szSkin : LobbyNames::SKINS)
-        vSkins.push_back(Localized(std::string("CREATEGAME_") + szSkin));
+        vSkins.push_back(FilterEntryText(szSkin));
     if (const CGamePlayParameters* pParameters = GetStartMenuGamePlayParameters())
     {
         for (std::int32_t iPlayers : pParameters->GetPlayersNumbersMax())
@@ -342,6 +350,7 @@ void CStateGuiStart::FillMapList()
             iFirstKey = kEntry.first;
         ++iRow;
     }
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Create game: %d map(s) listed", iRow);
     CEGUI::ItemListbox* pList = MapList();
     if (iFirstKey < 0 || pList == nullptr || pList->getItemCount() == 0)
         return;

@@ -95,10 +95,11 @@ void CStateGuiStart::RefreshPartFreeFlag(std::int32_t iPart)
     if (pSlot == nullptr || pItem == nullptr || (pSlot->m_strName != "Body" && pSlot->m_strName != "CustoSpe"))
         return;
     const DataInfoManager* pData = DataInfoManager::GetInstance();
-    // An offered choice is free as its price says, owned or not: Next takes it.
+    // A choice shown free (offered, owned or priced at nothing) is one Next takes.
+    const bool bOwned = pItem->m_bOwned || (pData != nullptr && pItem->m_uiEquipableId != 0 &&
+                                            pData->IsCustomItemOwned(pItem->m_uiEquipableId));
     const bool bFree =
-        pItem->m_bOffered || pItem->m_bOwned ||
-        (pData != nullptr && pItem->m_uiEquipableId != 0 && pData->IsCustomItemOwned(pItem->m_uiEquipableId));
+        CustomHeroRules::IsChoiceFree(pItem->m_bOffered, bOwned, pItem->m_fRealCost, pItem->m_uiVirtualCost);
     (iPart == 0 ? m_bBodyFree : m_bCustoSpeFree) = bFree;
 }
 
@@ -114,8 +115,13 @@ void CStateGuiStart::UpdatePartPrice(std::int32_t iPart, const std::string& strR
     const CustomHeroRules::CPartPrice kPrice = CustomHeroRules::PriceOfChoice(
         pSlot->m_strName, pItem->m_bOffered, pItem->m_fRealCost, pItem->m_uiVirtualCost, m_bBodyFree, m_bCustoSpeFree);
     const std::string strFree = Localized("FREE");
-    GuiData::SetTextByName(strReal, CustomHeroRules::PartRealText(kPrice, strFree));
+    const std::string strRealText = CustomHeroRules::PartRealText(kPrice, strFree);
+    GuiData::SetTextByName(strReal, strRealText);
     GuiData::SetTextByName(strVirtual, CustomHeroRules::PartVirtualText(kPrice, strFree));
+    // The currency beside the real price names an amount: "FREE" stands alone.
+    const std::size_t uiSlash = strReal.rfind('/');
+    if (uiSlash != std::string::npos)
+        SetVisibleIfPresent(strReal.substr(0, uiSlash) + "/RealPicto", strRealText != strFree);
     if (pSlot->m_strName == "Body")
     {
         m_fBodyRealPrice = kPrice.m_fReal;

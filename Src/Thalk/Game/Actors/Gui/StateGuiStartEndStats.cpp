@@ -372,7 +372,7 @@ bool CStateGuiStart::QuitEndStats(const CEGUI::EventArgs&)
     return true;
 }
 
-bool CStateGuiStart::OnGroupCreateGame(const CEGUI::EventArgs&)
+bool CStateGuiStart::OnGroupCreateGame(const CEGUI::EventArgs& args)
 {
     if (m_eCurrentScreen == ENDSTAT)
     {
@@ -380,7 +380,8 @@ bool CStateGuiStart::OnGroupCreateGame(const CEGUI::EventArgs&)
         return true;
     }
     EnableCreateGameButton(false);
-    OpenScreen(CREATEGAME, true);
+    // The screen is the top menu's own, filled by its opener.
+    GotoCreateGame(args);
     return true;
 }
 

@@ -573,6 +573,7 @@ void CStateGuiStart::AddRelationshipRow(CEGUI::ItemListbox* pList, const FM::Rel
     }
     pRow->addChild(pButton);
     pList->addItem(pRow);
+    GuiData::PassWheelToList(pButton);
     if (Sdk::CGuiWindow* pCrossRecord = AddListItemWindow(pCross))
         Subscribe<&CStateGuiStart::OnRemoveCrossClicked>(pCrossRecord, Sdk::GuiEvent::Clicked());
     if (Sdk::CGuiWindow* pButtonRecord = AddListItemWindow(pButton))

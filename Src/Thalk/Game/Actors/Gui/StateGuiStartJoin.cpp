@@ -626,8 +626,9 @@ bool CStateGuiStart::OnSearchGameEvent(Sdk::CStateMsg* pMessage)
     CEGUI::Window* pCount = GuiData::GetWindow("Join/Window/NbGame");
     const CGameCenterHost* pTexts = GetGameCenterHost();
     if (pCount != nullptr && pCount->isEffectiveVisible() && pTexts != nullptr)
-        Sdk::SetGuiOutsideText(
-            *pCount, pTexts->GetFormattedText("NB_GAMES", {{"NbGames", std::to_string(pEvent->GetData().nbgames())}}));
+        Sdk::SetGuiOutsideText(*pCount,
+                               pTexts->GetFormattedText(pEvent->GetData().nbgames() == 1 ? "NB_GAME" : "NB_GAMES",
+                                                        {{"NbGames", std::to_string(pEvent->GetData().nbgames())}}));
     FillJoinList();
     return true;
 }

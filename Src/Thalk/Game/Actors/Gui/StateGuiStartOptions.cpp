@@ -689,8 +689,6 @@ bool CStateGuiStart::SaveOptionGroups(bool bReportSaved)
         else
             bFailed = true;
     }
-    if (bSaved && bReportSaved && !bFailed)
-        ShowOptionsBox("CHANGERSAVED_TITLE", "CHANGERSAVED_DESC");
     if (bSaved && pHost->GetCurrentLanguage() != pHost->GetLanguageOption())
     {
         // The side panels and this screen again in the new language, on the same tab.
@@ -700,6 +698,9 @@ bool CStateGuiStart::SaveOptionGroups(bool bReportSaved)
                              : abShown[2] ? OPTION_GROUP_OTHER
                                           : OPTION_GROUP_KEYS);
     }
+    // Told once the texts are the chosen language's.
+    if (bSaved && bReportSaved && !bFailed)
+        ShowOptionsBox("CHANGERSAVED_TITLE", "CHANGERSAVED_DESC");
     return !bFailed;
 }
 

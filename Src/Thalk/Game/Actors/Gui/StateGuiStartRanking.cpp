@@ -294,11 +294,13 @@ bool CStateGuiStart::OnEventHeroStatRanking(Sdk::CStateMsg* pMessage)
         return true;
     const auto& kData = kEvent.GetData();
     const auto& kComputed = kData.datecomputed();
-    const MarrakDialBoxManager::CTextParameters kDate = {{"Day", Decimal(kComputed.day())},
-                                                         {"Month", Decimal(kComputed.month())},
+    // A date and a clock as they read: "27/12 à 9:05:00".
+    const auto twoDigits = [](std::uint32_t uiValue) { return Sdk::Format("%02u", static_cast<unsigned>(uiValue)); };
+    const MarrakDialBoxManager::CTextParameters kDate = {{"Day", twoDigits(kComputed.day())},
+                                                         {"Month", twoDigits(kComputed.month())},
                                                          {"Hour", Decimal(kComputed.hour())},
-                                                         {"Minutes", Decimal(kComputed.minute())},
-                                                         {"Secondes", Decimal(kComputed.second())}};
+                                                         {"Minutes", twoDigits(kComputed.minute())},
+                                                         {"Secondes", twoDigits(kComputed.second())}};
     if (CEGUI::Window* pDate = GuiData::GetWindow("stats/Window/RankingDateComputing"))
         pDate->setText(MarrakDialBoxManager::GetInstance()->GetLocalisedText("RankingDateComputing", &kDate));
     const int iRows = static_cast<int>(std::min<std::size_t>(kData.lstrankingdata_size(), MAX_RANKING_ROWS));
@@ -354,7 +356,7 @@ void CStateGuiStart::FillRankingList(const std::vector<SRankingRow>& vRows, cons
         } CELLS[] = {
             {"rank", std::to_string(kRow.m_iPosition), 2, false},
             {"Class", Sdk::EscapeGuiMarkup(Sdk::GuiValidUtf8(kRow.m_strHeroName)), 4, true},
-            {"UserName", Sdk::EscapeGuiMarkup(Sdk::GuiValidUtf8(kRow.m_strUserName)), 6, false},
+            {"UserName", Sdk::EscapeGuiMarkup(Sdk::GuiValidUtf8(kRow.m_strUserName)), 6, true},
             {"Stat1", FormatRankingValue(strStatKey, kRow.m_fValue), 8, false},
         };
         for (const auto& kCell : CELLS)
@@ -369,8 +371,9 @@ void CStateGuiStart::FillRankingList(const std::vector<SRankingRow>& vRows, cons
             GuiData::SetText(pCell, kCell.strText);
             pCell->setEnabled(kCell.bEnabled);
             pItem->addChild(pCell);
+            // The hero's cell opens the hero's menu, the player's the player's.
             if (kCell.bEnabled)
-                pRightClick->RegisterWindow(RANKING_ROOT, 0, pCell, kRow.m_uiUserId,
+                pRightClick->RegisterWindow(RANKING_ROOT, kCell.iLayout == 6 ? 1 : 0, pCell, kRow.m_uiUserId,
                                             static_cast<std::int32_t>(kRow.m_uiHeroId), kRow.m_strUserName,
                                             kRow.m_strHeroName);
         }

@@ -7,9 +7,9 @@
 #include "AccountManagementDialect.pb.h"
 #include "DelvornHeroDialect.pb.h"
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Log.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiSystem.h"
-#include "Sdk/Common/Log.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiUtf8.h"
 #include "Sdk/GUI/GuiWindow.h"
@@ -397,6 +397,7 @@ void CStateGuiStart::AddSearchResultRow(const SocialRows::SSearchResultRow& kRow
         }
     }
     pItems->addItem(pRow);
+    GuiData::PassWheelToList(pRow);
     m_vSearchRows.push_back(kRow);
 }
 

@@ -17,6 +17,7 @@
 #include "Thalk/Gui/GuiCustomViewer.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiGameHost.h"
+#include "Thalk/Gui/GuiRightClickManager.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -252,6 +253,16 @@ void CStateGuiStart::DrawTeamSlot(int iTeam, int iSlot, const TeamSlot& kSlot, b
     CEGUI::Window* pReady = GuiData::GetWindow(Sdk::Format("TeamMenu/fond/CheckTeam%dP%d", iTeam, iSlot));
     if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
         pGui->ShowSlotHero(iTeam, iSlot, kSlot.m_strClassName, kSlot.m_strLook);
+    // The slot's frame opens the player menu of whoever holds the slot, none when open.
+    if (CGuiRightClickManager* pMenu = m_bRightClickEnabled ? CGuiRightClickManager::GetInstance() : nullptr)
+    {
+        if (kSlot.m_bOccupied)
+            pMenu->SetWindowTarget(ROOT, strFrame, RIGHTCLICK_HERO, static_cast<std::uint32_t>(kSlot.m_iPlayerId),
+                                   static_cast<std::int32_t>(kSlot.m_uiHeroId), kSlot.m_strPlayerName,
+                                   kSlot.m_strHeroName);
+        else
+            pMenu->SetWindowTarget(ROOT, strFrame, RIGHTCLICK_NONE, 0, 0, std::string(), std::string());
+    }
     if (!kSlot.m_bOccupied)
     {
         if (pReady != nullptr)
