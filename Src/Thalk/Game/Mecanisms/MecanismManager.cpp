@@ -738,7 +738,8 @@ void CMecanismManager::SpawnCases(const std::vector<std::string>& vstrValues)
     const CSpawnRequest kRequest = ReadSpawnRequest(vstrValues);
     const std::int64_t iFirstTakeList = ReadSpawnInteger(vstrValues[8]);
     const std::int64_t iThrowList = ReadSpawnInteger(vstrValues[9]);
-    for (int32_t i = 0; i < kRequest.m_iCount; ++i)
+    // As for monsters: a full match refuses the rest before any cell is looked for.
+    for (int32_t i = 0; i < kRequest.m_iCount && m_pMatch->AdmitThrowable(vstrValues[0]); ++i)
     {
         const NiPoint3 kAt = PlaceSpawn(kRequest.m_kPosition);
         m_pMatch->CreateCase(vstrValues[0], kAt, vstrValues[6], vstrValues[7], iFirstTakeList, iThrowList);
