@@ -252,12 +252,16 @@ std::string CGuiChat::CutText(const std::string& strText)
 
 std::string CGuiChat::ShownText(const std::string& strText)
 {
-    std::string strLine = CutText(strText);
-    for (char& c : strLine)
+    // Line breaks and other controls read as blanks; a NUL, which no text
+    // typed by a person holds, as the replacement character.
+    std::string strLine;
+    for (const char c : CutText(strText))
     {
         const auto uc = static_cast<unsigned char>(c);
-        if (uc < 0x20 || uc == 0x7F)
-            c = ' ';
+        if (uc == 0)
+            strLine += "\xEF\xBF\xBD";
+        else
+            strLine += uc < 0x20 || uc == 0x7F ? ' ' : c;
     }
     return Sdk::EscapeGuiMarkup(strLine);
 }

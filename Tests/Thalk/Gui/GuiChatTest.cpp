@@ -410,7 +410,8 @@ TEST_F(MenuChat, HostileReceivedBytesNeitherHideNorColourNorForgeLines)
 {
     const std::string strBad = "\xEF\xBF\xBD";
     const CHostileTextCase cases[] = {
-        {"a NUL", "Mallory", std::string("hi\0there", 8), "Mallory : hi there"},
+        {"a NUL", "Mallory", std::string("hi\0there", 8), "Mallory : hi" + strBad + "there"},
+        {"a NUL in the name", std::string("Mal\0lory", 8), "hi", "Mal" + strBad + "lory : hi"},
         {"an overlong '#'", "Mallory",
          "\xC0\xA3"
          "color#FF8000FFServer restarts",
