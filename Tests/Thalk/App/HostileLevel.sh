@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# The game started from a copy of its data whose intro clip is a named pipe
+# and whose end clip a link to /dev/zero, to its start menus; then
 # Demo_Tokyo launched directly, headless, from a copy of the game's data whose
 # level file or match script floods the match: a link whose actions request
 # its own condition's state again, a spawn zone without timer and with a huge
@@ -92,6 +94,41 @@ run_case()
     echo "$1: peak ${peak} kB, longest step gap ${stall} ms, quit in $(($(now_ms) - changed)) ms," \
         "run $(($(now_ms) - started)) ms"
 }
+
+# start_menus <case> <line...>: the game started as a player starts it, until
+# its start menus, in bounded memory; the log holds the lines; SIGTERM ends it
+# with 0 within the quit's bound. Its peak memory and times are told.
+start_menus()
+{
+    local case="$1" started entered rss peak=0 status
+    shift
+    started="$(now_ms)"
+    timeout "$(left_seconds)" "$INTRO_PROGRAM" > "$WORK/out" 2> "$WORK/err" &
+    PID=$!
+    while in_time && ! grep -qF "Enter CStateGuiStart" "$WORK/out"; do
+        kill -0 "$PID" 2> /dev/null || fail "$case: the program ended before its start menus"
+        rss="$(rss_kb "$(pgrep -P "$PID" | head -n 1)")"
+        [ "${rss:-0}" -gt "$peak" ] && peak="$rss"
+        [ "${rss:-0}" -le "$MAX_RSS_KB" ] || fail "$case: the program holds ${rss} kB (bound ${MAX_RSS_KB} kB)"
+        sleep 0.05
+    done
+    grep -qF "Enter CStateGuiStart" "$WORK/out" || fail "$case: the start menus never came"
+    entered="$(now_ms)"
+    log_shows "$WORK/out" "$@"
+    kill -s TERM "$PID"
+    ended_within "$PID" "$QUIT_SECONDS" || fail "$case: the program did not quit on SIGTERM within $QUIT_SECONDS s"
+    wait "$PID"
+    status=$?
+    [ "$status" -eq 0 ] || fail "$case: exit code $status after SIGTERM"
+    echo "$case: peak ${peak} kB, start menus after $((entered - started)) ms, quit in $(($(now_ms) - entered)) ms"
+}
+
+# The intro clip a named pipe without writer and the end clip a link to
+# /dev/zero: neither is opened, and the start goes on to the menus.
+mv Data/Video/Intro.avi "$WORK/Intro.avi" && mkfifo Data/Video/Intro.avi || fail "cannot make the pipe"
+mv Data/Video/End.avi "$WORK/End.avi" && ln -s /dev/zero Data/Video/End.avi || fail "cannot make the link"
+start_menus clips "Warning : File ./Data/Video/Intro.avi is no regular file: it is not opened"
+rm Data/Video/Intro.avi Data/Video/End.avi && mv "$WORK/Intro.avi" "$WORK/End.avi" Data/Video/
 
 printf 'player 1 Thief 1\nplayer 2 Executioner 2\n' > "$WORK/script.txt"
 level links
