@@ -4,7 +4,8 @@
 # Demo_Tokyo launched directly, headless, from a copy of the game's data whose
 # level file or match script floods the match: a link whose actions request
 # its own condition's state again, a spawn zone without timer and with a huge
-# count, a spawn zone whose timer is "nan", a crate zone without timer making
+# count, a spawn zone whose timer is "nan" (with shaders that would hang or
+# exhaust the GL compiler), a crate zone without timer making
 # 64 crates a step, the game's SQL script ending in an endless query (with
 # the player's options nested 2,000,000 deep), a script placing 2,000 monsters.
 # Each run says what its bound cuts, keeps on stepping in bounded memory and
@@ -139,8 +140,32 @@ level spawns
 run_case spawns "Match : 512 monsters already, the monster "
 [ "$(grep -c "Match : 512 monsters already" "$WORK/out")" -le 40 ] || fail "spawns: the refusals are told too often"
 
+# The same run finds shaders the GL compiler or the pixels would spend
+# without bound on: 16 functions each calling the one before twice, a loop
+# of 100,000,000 rounds, a valid body of 3.9 MB. Each file is refused, as a
+# missing one, with a line.
+hostile_shader()
+{
+    local body
+    case "$2" in
+        calls)
+            body="float f0(float x) { return x * 0.5; }"
+            for i in $(seq 16); do body="$body float f$i(float x) { return f$((i - 1))(x) + f$((i - 1))(x); }"; done
+            body="$body void main() { oColour = vec4(f16(1.0)); }" ;;
+        loop) body="void main() { float s = 0.0; for (int i = 0; i < 100000000; ++i) { s += 1.0; } oColour = vec4(s); }" ;;
+        huge) body="void main() { oColour = vec4(0.0); } $(head -c 3900000 /dev/zero | tr '\0' ' ')" ;;
+    esac
+    cp "Data/3d/Shaders/$1" "$WORK/$1"
+    printf '\npixelshader HostilePS\n{\nout vec4 oColour;\n%s\n}\n' "$body" >> "Data/3d/Shaders/$1"
+}
+hostile_shader Mk_Character.fx calls
+hostile_shader GroundMaterial.fx loop
+hostile_shader FxMaterial.fx huge
 level nan
 run_case nan 'Data: Timer "nan" is not a finite number, 30 used'
+log_shows "$WORK/err" "shader 'HostilePS': its code with every call inlined is above the bound" \
+    "shader 'HostilePS': a loop of 100000000 rounds, above the bound of 1024" "shader 'HostilePS': its body of "
+cp "$WORK/Mk_Character.fx" "$WORK/GroundMaterial.fx" "$WORK/FxMaterial.fx" Data/3d/Shaders/
 
 level crates
 run_case crates "Match : 512 throwables already, the object Crate is not made"
