@@ -249,8 +249,9 @@ TEST(FileDiskTest, AMissingFileFailsQuietly)
     EXPECT_TRUE(file.IsUnbuffered());
 }
 
-// A named pipe without a writer and a link to a device are no files: both
-// are refused at once, with a line, for reading as for reading and writing.
+// A named pipe without a writer and a link to a device are no files to read:
+// both are refused at once, with a line, for reading as for reading and
+// writing (a write alone may go to a device: a full one tells a failing disk).
 TEST(FileDiskTest, PipesAndDevicesAreRefusedWithoutBlocking)
 {
     ::Test::CTempDir dir;

@@ -94,10 +94,12 @@ bool CFileDisk::OpenStream(const CPath& path, const char* szModeText)
         if (resolved.ToString() != path.ToString())
             m_pStream = open(resolved);
     }
-    // Folders open as streams here, but they are not files; nor are pipes
-    // and devices, which may block or never end.
+    // Folders open as streams here, but they are not files; nor, to read,
+    // are pipes and devices, which may block or never end. (A write may go
+    // to a device: a full one tells a failing disk.)
     struct stat info = {};
-    if (m_pStream && ::fstat(fileno(m_pStream), &info) == 0 && !S_ISREG(info.st_mode))
+    if (m_pStream && ::fstat(fileno(m_pStream), &info) == 0 &&
+        (S_ISDIR(info.st_mode) || (bReading && !S_ISREG(info.st_mode))))
     {
         if (!S_ISDIR(info.st_mode))
             SDK_WARNING("File %s is no regular file: it is not opened", path.ToString().c_str());
