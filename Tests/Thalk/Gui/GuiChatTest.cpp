@@ -484,6 +484,28 @@ TEST_F(MenuChat, AFloodOfReceivedLinesCostsOneRefreshAFrameAndLongTextsAreCut)
     ASSERT_EQ(Lines(1).size(), CGuiChat::LOG_LINES);
     EXPECT_NE(GuiData::GetText(pLog).find("spam 1999"), std::string::npos);
 
+    // A full log of 1 KB lines shows only its newest lines, as many as fill
+    // the window: a line above them never shows, and laying it out again for
+    // each new line made a line cost the whole log.
+    std::string strWords;
+    while (strWords.size() < 1000)
+        strWords += " lorem ipsum";
+    for (int i = 0; i < 200; ++i)
+        m_pChat->AddLine("long " + std::to_string(i) + strWords, Thalk::CHAT_WORLD, CGuiChat::ALL_FILTERS, false);
+    m_pChat->Update(FRAME_MS);
+    const std::string strShown = GuiData::GetText(pLog);
+    const auto uiShownLines = static_cast<std::size_t>(std::count(strShown.begin(), strShown.end(), '\n')) + 1;
+    EXPECT_LT(uiShownLines, 50u);
+    EXPECT_EQ(strShown.substr(strShown.size() - strWords.size() - 8), "long 199" + strWords);
+    const CEGUI::Font* pFont = pLog->getFont();
+    ASSERT_NE(pFont, nullptr);
+    EXPECT_GE(static_cast<float>(Sdk::GetGuiFormattedLineCount(*pFont, pLog->getText(), pLog->getPixelSize().d_width,
+                                                               Sdk::EGuiWrap::LeftAligned)) *
+                  pFont->getLineSpacing(),
+              pLog->getPixelSize().d_height)
+        << "the window is filled";
+    ASSERT_EQ(Lines(1).size(), CGuiChat::LOG_LINES) << "the log keeps its lines";
+
     m_pChat->ClearLogs();
     m_pChat->AddMessage(&kLong);
     EXPECT_EQ(Sdk::GetGuiShownText(LastLine(1)), "Mallory : " + std::string(CGuiChat::MAX_TEXT_BYTES, 'x'));
