@@ -11,7 +11,7 @@
 source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
 # What a quiet machine takes is about a second; when the flood was read 32
-# frames a step and every line of it shown, both waited behind all of it.
+# frames a step and every line of it shown, both came 15 s after it.
 ANSWER_SECONDS=6
 with_scripted_game_center "$SERVER" flood
 
