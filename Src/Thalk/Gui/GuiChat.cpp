@@ -399,13 +399,16 @@ void CGuiChat::ShowLogs()
     {
         // Named, not bound: a lambda below takes it.
         SFilterLog& kLog = entry.second;
-        if (!kLog.m_bStale)
+        if (!kLog.m_bStale && (kLog.m_pWindow == nullptr ||
+                               kLog.m_pWindow->getPixelSize() == CEGUI::Sizef(kLog.m_fShownWidth, kLog.m_fShownHeight)))
             continue;
         if (kLog.m_pWindow == nullptr)
         {
             SDK_ASSERT_TEXT(false, "false", "Failed to access chat log window.");
             return;
         }
+        kLog.m_fShownWidth = kLog.m_pWindow->getPixelSize().d_width;
+        kLog.m_fShownHeight = kLog.m_pWindow->getPixelSize().d_height;
         kLog.m_bStale = false;
         Sdk::GuiGuard("showing a chat log",
                       [&]

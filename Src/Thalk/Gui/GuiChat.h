@@ -207,6 +207,9 @@ public:
         std::list<SLineLayout> m_lstLayout;
         // The width and font m_lstLayout was measured with.
         float m_fLayoutWidth = 0.0f;
+        // The window's size when it last showed its lines: a taller one shows more.
+        float m_fShownWidth = 0.0f;
+        float m_fShownHeight = 0.0f;
         const CEGUI::Font* m_pLayoutFont = nullptr;
     };
 

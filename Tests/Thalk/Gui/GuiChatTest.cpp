@@ -505,6 +505,14 @@ TEST_F(MenuChat, AFloodOfReceivedLinesCostsOneRefreshAFrameAndLongTextsAreCut)
               pLog->getPixelSize().d_height)
         << "the window is filled";
     ASSERT_EQ(Lines(1).size(), CGuiChat::LOG_LINES) << "the log keeps its lines";
+    // A taller window (the chat resized) shows more of them at its next
+    // frame, with no new line.
+    const float fHeight = pLog->getPixelSize().d_height;
+    pLog->setMaxSize(CEGUI::USize(CEGUI::UDim(0.0f, 10000.0f), CEGUI::UDim(0.0f, 10000.0f)));
+    pLog->setHeight(CEGUI::UDim(0.0f, fHeight * 40.0f));
+    ASSERT_GT(pLog->getPixelSize().d_height, fHeight * 39.0f);
+    m_pChat->Update(FRAME_MS);
+    EXPECT_GT(GuiData::GetText(pLog).size(), strShown.size());
 
     m_pChat->ClearLogs();
     m_pChat->AddMessage(&kLong);
