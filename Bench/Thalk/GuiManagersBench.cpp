@@ -1,6 +1,6 @@
 // The start menus' and the match's GUI managers at their fullest, on CEGUI's
 // null renderer: eight pop-ups open (four heroes with their 38 statistics),
-// three hint tool tips armed, the start-menu chat's four logs of 200 lines and
+// three hint tool tips armed, the start-menu chat's four logs of 200 lines of 1 KB and
 // a match history box fed 500 lines. One frame of our own work (the pop-up
 // manager's, the tool tips' and the chats' updates), with CEGUI's own frame
 // (update and drawing) reported apart as "cegui_us"; then one line added to
@@ -120,9 +120,13 @@ public:
         m_gui.Render();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
     }
+    // A line of about 1 KB, the most a received text holds, of words that wrap.
     void AddMenuLine(int i)
     {
-        m_pMenuChat->AddLine("#color#76F52BFFBob : line " + std::to_string(i) + "#/color#", Thalk::CHAT_GROUP,
+        std::string strText = "line " + std::to_string(i);
+        while (strText.size() < 1000)
+            strText += " lorem ipsum";
+        m_pMenuChat->AddLine("#color#76F52BFFBob : " + strText + "#/color#", Thalk::CHAT_GROUP,
                              Thalk::CGuiChat::ALL_FILTERS, false);
     }
 

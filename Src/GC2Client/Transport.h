@@ -30,8 +30,10 @@ inline constexpr std::size_t MAX_KEPT_BUFFER_BYTES = MAX_WRITE_BYTES;
 
 // Frames read per Update at most (empty ones included); the rest wait in the
 // socket for the next Update, so a peer streaming frames cannot stretch one
-// Update without end.
-inline constexpr unsigned MAX_FRAMES_PER_UPDATE = 32;
+// Update without end. Enough that a flood of 10,000 small frames a second
+// drains at the game's step rate: an answer waits behind a flood only as
+// long as the flood lasts.
+inline constexpr unsigned MAX_FRAMES_PER_UPDATE = 512;
 
 // How long a connection attempt may take, TCP connect and TLS handshake
 // together, unless the transport is told otherwise: past it the attempt fails.

@@ -543,7 +543,7 @@ bool CompileFile(const std::string& strPath, const CMacros& kMacros, CSource& kS
     }
     CPreprocessed kPlain;
     if (!Preprocess(strPath, strText, kMacros, kPlain, kError) || !Parse(strPath, kPlain.m_strText, kSource, kError) ||
-        !ExpandShaders(kPlain, kMacros, kSource, kError))
+        !ExpandShaders(kPlain, kMacros, kSource, kError) || !BoundShaders(kSource, kError))
         return false;
     kSource.m_kMacros = kMacros;
     return true;

@@ -145,6 +145,12 @@ bool Parse(const std::string& strFile, const std::string& strText, CSource& kSou
 // inside its own expansion stays as it is; a '#' left in a body fails.
 bool ExpandShaders(const CPreprocessed& kText, const CMacros& kMacros, CSource& kSource, CError& kError);
 
+// Refuses a shader the GLSL compiler or the pixels would spend without bound
+// on: a body above 64 KB, a loop that is not a "for" of at most 1024
+// constant rounds, a function that calls itself, or code that with every
+// call inlined (and each loop's rounds counted) passes 131,072 tokens.
+bool BoundShaders(const CSource& kSource, CError& kError);
+
 // The GLSL 3.30 sources of a pass: every parameter as a uniform, the vertex inputs in order (attribute i is the i-th
 // name), then the body with its lines numbered as in the file.
 void BuildPassSources(const CSource& kSource, const CPass& kPass, std::string& strVertex, std::string& strPixel,

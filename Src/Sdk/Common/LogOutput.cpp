@@ -55,11 +55,28 @@ CLogOutputFile::~CLogOutputFile()
 
 bool CLogOutputFile::Output(const std::string& strText)
 {
+    if (m_bFull)
+    {
+        ++m_uiDropped;
+        return true;
+    }
     if (++m_iWrites > m_iMaxWrites)
     {
         ++m_iFileNumber;
         m_iWrites = 0;
     }
+    std::string strLast;
+    if (m_iFileNumber >= m_iMaxFiles || m_uiBytes + strText.size() > m_uiMaxBytes)
+    {
+        // The notice ends the last file the bound lets the log have.
+        m_iFileNumber = std::min(m_iFileNumber, std::max(m_iMaxFiles - 1, 0));
+        m_bFull = true;
+        ++m_uiDropped;
+        strLast = Format("Log: this run's log reached its bound (%d files, %llu bytes): its further lines are not "
+                         "written\n",
+                         m_iMaxFiles, static_cast<unsigned long long>(m_uiMaxBytes));
+    }
+    const std::string& strWritten = m_bFull ? strLast : strText;
     if (!m_pFile)
     {
         const std::string strFileName = MakeFileName(m_iFileNumber);
@@ -71,7 +88,8 @@ bool CLogOutputFile::Output(const std::string& strText)
         }
         m_bOpenFailureReported = false;
     }
-    std::fwrite(strText.data(), 1, strText.size(), m_pFile);
+    std::fwrite(strWritten.data(), 1, strWritten.size(), m_pFile);
+    m_uiBytes += strWritten.size();
     if (!m_bKeepOpen)
         CloseFile();
     return true;
@@ -86,6 +104,12 @@ void CLogOutputFile::SetName(const std::string& strBaseName)
 void CLogOutputFile::SetMaxLines(int iMaxWrites)
 {
     m_iMaxWrites = iMaxWrites;
+}
+
+void CLogOutputFile::SetBounds(int iMaxFiles, std::uint64_t uiMaxBytes)
+{
+    m_iMaxFiles = iMaxFiles;
+    m_uiMaxBytes = uiMaxBytes;
 }
 
 std::string CLogOutputFile::MakeFileName(int iNumber) const

@@ -3,6 +3,7 @@
 #include "Sdk/Common/LogFormat.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,12 @@ public:
 
     void SetName(const std::string& strBaseName);
     void SetMaxLines(int iMaxWrites);
+    // A run writes at most this many files and bytes to one log: a flood of
+    // lines fills no disk. Its last line then says so; the rest is counted.
+    static constexpr int DEFAULT_MAX_FILES = 16;
+    static constexpr std::uint64_t DEFAULT_MAX_BYTES = 32ull * 1024 * 1024;
+    void SetBounds(int iMaxFiles, std::uint64_t uiMaxBytes);
+    std::uint64_t GetDroppedLines() const { return m_uiDropped; }
     std::string MakeFileName(int iNumber) const;
 
     int GetFileNumber() const { return m_iFileNumber; }
@@ -72,6 +79,11 @@ private:
     int m_iWrites = 0;
     int m_iMaxWrites = 10000;
     bool m_bOpenFailureReported = false;
+    int m_iMaxFiles = DEFAULT_MAX_FILES;
+    std::uint64_t m_uiMaxBytes = DEFAULT_MAX_BYTES;
+    std::uint64_t m_uiBytes = 0;
+    std::uint64_t m_uiDropped = 0;
+    bool m_bFull = false;
 };
 
 // The process's standard output, each line cut to the console width.

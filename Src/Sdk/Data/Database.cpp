@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -107,6 +109,11 @@ std::string QuoteIdentifier(const std::string& strName)
 
 } // namespace
 
+// SQLite calls the progress handler every this many instructions.
+constexpr int PROGRESS_PERIOD = 1000;
+// The bytes of a statement's text its stop line names it by.
+constexpr size_t RUNNING_TEXT_BYTES = 300;
+
 // ---------------------------------------------------------------------------
 // CDatabase
 
@@ -177,6 +184,8 @@ bool CDatabase::Open(const std::string& strFileName, const CDatabaseSettings* pS
         }
     }
     sqlite3_busy_handler(m_pConnection, &CDatabase::OnBusy, this);
+    sqlite3_progress_handler(m_pConnection, PROGRESS_PERIOD, &CDatabase::OnProgress, this);
+    StartClock("");
     return true;
 }
 
@@ -184,6 +193,7 @@ bool CDatabase::ExecutePragma(const std::string& strPragma)
 {
     char* pszMessage = nullptr;
     const std::string strSQL = "PRAGMA " + strPragma + ";";
+    StartClock(strSQL.c_str());
     const int iResult = sqlite3_exec(m_pConnection, strSQL.c_str(), nullptr, nullptr, &pszMessage);
     const CSqliteText message(pszMessage);
     if (iResult != SQLITE_OK)
@@ -200,6 +210,32 @@ int CDatabase::OnBusy(void* /*pContext*/, int /*iCount*/)
     // No retry and no wait: the statement fails at once with SQLITE_BUSY.
     SDK_WARNING("SQLite is busy");
     return 0;
+}
+
+int CDatabase::OnProgress(void* pContext)
+{
+    auto* pDatabase = static_cast<CDatabase*>(pContext);
+    if (++pDatabase->m_uiTicks <= MAX_STATEMENT_KILO_STEPS)
+        return 0;
+    if (!pDatabase->m_bStopped)
+    {
+        pDatabase->m_bStopped = true;
+        // The text names the statement; a long one by its start.
+        SDK_WARNING("SQL : the statement ran past %u thousand steps and is stopped (%s)",
+                    static_cast<unsigned>(MAX_STATEMENT_KILO_STEPS), pDatabase->m_strRunning.c_str());
+    }
+    return 1;
+}
+
+void CDatabase::StartClock(const char* pszSQL, uint32_t uiTicks)
+{
+    // A script's statement comes with the blanks after the one before.
+    while (pszSQL != nullptr && (*pszSQL == ' ' || *pszSQL == '\n' || *pszSQL == '\r' || *pszSQL == '\t'))
+        ++pszSQL;
+    // Its start names it: a script's rest is not copied for each statement.
+    m_strRunning.assign(pszSQL != nullptr ? pszSQL : "", pszSQL != nullptr ? strnlen(pszSQL, RUNNING_TEXT_BYTES) : 0);
+    m_uiTicks = uiTicks;
+    m_bStopped = false;
 }
 
 bool CDatabase::Close()
@@ -281,6 +317,7 @@ bool CDatabase::ExecuteBound(const std::string& strSQL, const std::vector<std::s
             return false;
         }
     }
+    StartClock(strSQL.c_str());
     const int iResult = sqlite3_step(pRaw);
     if (iResult != SQLITE_DONE && iResult != SQLITE_ROW)
     {
@@ -300,13 +337,42 @@ bool CDatabase::ExecuteScript(const std::string& strSQL)
     {
         return false;
     }
-    char* pszError = nullptr;
-    if (sqlite3_exec(m_pConnection, strSQL.c_str(), nullptr, nullptr, &pszError) != SQLITE_OK)
+    // Statement by statement, so that each has a budget of its own.
+    const char* pszNext = strSQL.c_str();
+    const char* const pszEnd = pszNext + strSQL.size();
+    while (pszNext < pszEnd)
     {
-        const std::string strError = pszError != nullptr ? pszError : "";
-        sqlite3_free(pszError);
-        ReportError("Could not run the script (" + strError + ")");
-        return false;
+        sqlite3_stmt* pRaw = nullptr;
+        const char* pszTail = nullptr;
+        const int iLength = static_cast<int>(std::min<size_t>(static_cast<size_t>(pszEnd - pszNext), INT32_MAX));
+        StartClock(pszNext);
+        if (sqlite3_prepare_v2(m_pConnection, pszNext, iLength, &pRaw, &pszTail) != SQLITE_OK)
+        {
+            sqlite3_finalize(pRaw);
+            ReportError(std::string("Could not run the script (") + sqlite3_errmsg(m_pConnection) + ")");
+            return false;
+        }
+        CStatement statement(pRaw);
+        if (pszTail == nullptr || pszTail <= pszNext)
+        {
+            break;
+        }
+        pszNext = pszTail;
+        if (!statement)
+        {
+            continue;
+        }
+        StartClock(sqlite3_sql(pRaw));
+        int iResult = SQLITE_ROW;
+        while (iResult == SQLITE_ROW)
+        {
+            iResult = sqlite3_step(pRaw);
+        }
+        if (iResult != SQLITE_DONE && !m_bStopped)
+        {
+            ReportError(std::string("Could not run the script (") + sqlite3_errmsg(m_pConnection) + ")");
+            return false;
+        }
     }
     return true;
 }
@@ -331,6 +397,7 @@ bool CDatabase::ExecuteDML(const std::string& strSQL, int32_t* piChanges)
     CStatement statement(pRaw);
     if (statement)
     {
+        StartClock(strSQL.c_str());
         const int iResult = sqlite3_step(statement.get());
         if (iResult == SQLITE_ROW)
         {
@@ -449,6 +516,7 @@ CDatabase::ELookup CDatabase::LookUpTable(const std::string& strSchema, const st
     }
     const CStatement statement(pRaw);
     sqlite3_bind_text(statement.get(), 1, strName.c_str(), static_cast<int>(strName.size()), SQLITE_TRANSIENT);
+    StartClock(strSQL.c_str());
     switch (sqlite3_step(statement.get()))
     {
     case SQLITE_ROW:
@@ -470,6 +538,7 @@ std::vector<std::string> CDatabase::ListSchemas()
         return schemas;
     }
     const CStatement list(pRaw);
+    StartClock("PRAGMA database_list");
     while (sqlite3_step(list.get()) == SQLITE_ROW)
     {
         if (const unsigned char* pszSchema = sqlite3_column_text(list.get(), 1))
@@ -618,6 +687,7 @@ bool CDatabaseTable::Retrieve(CDatabase* pDatabase, const std::string& strSQL)
     int iRows = 0;
     int iColumns = 0;
     char* pszMessage = nullptr;
+    pDatabase->StartClock(strSQL.c_str());
     const int iResult =
         sqlite3_get_table(pDatabase->m_pConnection, strSQL.c_str(), &m_ppCells, &iRows, &iColumns, &pszMessage);
     sqlite3_free(pszMessage);
@@ -682,6 +752,7 @@ bool CDatabaseQuery::Prepare(CDatabase* pDatabase, const std::string& strSQL, in
     }
     m_uiNbColumns = m_pStatement ? static_cast<uint32_t>(sqlite3_column_count(m_pStatement)) : 0;
     m_pDatabase = pDatabase;
+    m_uiTicks = 0;
     if (m_uiNbColumns == 0)
     {
         return false;
@@ -708,7 +779,9 @@ bool CDatabaseQuery::Step()
     {
         return false;
     }
+    m_pDatabase->StartClock(sqlite3_sql(m_pStatement), m_uiTicks);
     const int iResult = sqlite3_step(m_pStatement);
+    m_uiTicks = m_pDatabase->m_uiTicks;
     if (iResult == SQLITE_ROW)
     {
         if (m_piChanges)

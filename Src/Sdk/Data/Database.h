@@ -125,6 +125,8 @@ private:
     sqlite3_stmt* m_pStatement = nullptr;
     uint32_t m_uiNbColumns = 0;
     int32_t* m_piChanges = nullptr;
+    // The query's share of the statement budget, over all its steps.
+    uint32_t m_uiTicks = 0;
 };
 
 // One SQLite connection. Tables and queries it hands out must come back
@@ -153,8 +155,14 @@ public:
     bool ExecuteBound(const std::string& strSQL, const std::vector<std::string>& vstrValues,
                       int32_t* piChanges = nullptr);
     // Every statement of a script of the program's own, in order; false at
-    // the first that fails.
+    // the first that fails. A statement stopped by its budget is told and
+    // skipped.
     bool ExecuteScript(const std::string& strSQL);
+
+    // Every statement runs at most this many thousand SQLite instructions
+    // (a query over all its steps): an endless recursive query in the data
+    // is stopped with a line naming it, as interrupted.
+    static constexpr uint32_t MAX_STATEMENT_KILO_STEPS = 20000;
 
     CDatabaseTable* CreateTable(const std::string& strSQL);
     CDatabaseTable* CreateTableFromName(const std::string& strName);
@@ -188,6 +196,9 @@ private:
 
     bool ExecutePragma(const std::string& strPragma);
     static int OnBusy(void* pContext, int iCount);
+    static int OnProgress(void* pContext);
+    // The statement whose budget the next SQLite calls count against.
+    void StartClock(const char* pszSQL, uint32_t uiTicks = 0);
     // The SQL form of a table or view name found in the schema (looked up with
     // the name bound), or nothing when the connection has no such table.
     std::optional<std::string> QuoteTableName(const std::string& strName);
@@ -208,6 +219,9 @@ private:
     CDatabaseError m_lastError;
     int32_t m_iNbCreatedTables = 0;
     int32_t m_iNbCreatedQueries = 0;
+    uint32_t m_uiTicks = 0;
+    bool m_bStopped = false;
+    std::string m_strRunning;
 };
 
 // Holds one object made by a database and gives it back through that

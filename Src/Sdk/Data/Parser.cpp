@@ -241,6 +241,11 @@ bool CParserXml::ReadClosingTag(uint32_t uiTextStart)
 
 bool CParserXml::ReadStartTag()
 {
+    if (m_vOpen.size() >= MAX_DEPTH)
+    {
+        OnMalformed(("elements nested deeper than " + std::to_string(MAX_DEPTH)).c_str());
+        return false;
+    }
     ++m_uiPosition;
     const uint32_t uiNameStart = m_uiPosition;
     uint32_t uiItemStart = m_uiPosition;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -64,6 +65,11 @@ protected:
 class CParserXml : public CParser
 {
 public:
+    // Elements nested deeper are malformed: no file of the game nests a
+    // tenth as deep, and a tree of millions of levels costs its reader and
+    // every walk over it without bound.
+    static constexpr std::size_t MAX_DEPTH = 256;
+
     bool Parse(const char* pData, uint32_t uiSize, void* pContext) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Output.h"
+#include "Sdk/Common/TextLines.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiUtf8.h"
@@ -14,7 +15,10 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace Thalk
 {
@@ -133,7 +137,9 @@ CGuiChat::CGuiChat(bool bIsIngameChat, CGuiChatMenuState* pMenuState, CGuiChatHo
             // Received texts are shown as they are; only the chat's own tags act.
             Sdk::SetGuiMarkupEnabled(*pLog, true);
             pLog->deactivate();
-            m_mapFilterLogs[iFilter] = SFilterLog{{}, LOG_LINES, pLog};
+            SFilterLog& kLog = m_mapFilterLogs[iFilter];
+            kLog.m_uiMaxLines = LOG_LINES;
+            kLog.m_pWindow = pLog;
         }
     }
     if (m_pEditChat != nullptr)
@@ -252,12 +258,16 @@ std::string CGuiChat::CutText(const std::string& strText)
 
 std::string CGuiChat::ShownText(const std::string& strText)
 {
-    std::string strLine = CutText(strText);
-    for (char& c : strLine)
+    // Line breaks and other controls read as blanks; a NUL, which no text
+    // typed by a person holds, as the replacement character.
+    std::string strLine;
+    for (const char c : CutText(strText))
     {
         const auto uc = static_cast<unsigned char>(c);
-        if (uc < 0x20 || uc == 0x7F)
-            c = ' ';
+        if (uc == 0)
+            strLine += "\xEF\xBF\xBD";
+        else
+            strLine += uc < 0x20 || uc == 0x7F ? ' ' : c;
     }
     return Sdk::EscapeGuiMarkup(strLine);
 }
@@ -316,6 +326,7 @@ void CGuiChat::AddLine(const std::string& strText, std::int32_t iRecipient, std:
     Sdk::CFileSystem* pFiles = bShows ? m_pHost->GetUserFiles() : nullptr;
     // Each filter's file gets the whole text once, whatever its line breaks.
     std::map<std::int32_t, bool> mapWritten;
+    bool bContinued = false;
     for (const std::string& strPiece : Pieces(strText))
     {
         for (std::int32_t i = 1; i <= 4; ++i)
@@ -324,16 +335,62 @@ void CGuiChat::AddLine(const std::string& strText, std::int32_t iRecipient, std:
                 continue;
             SFilterLog& kLog = m_mapFilterLogs[i];
             kLog.m_lstLines.push_back(strPiece);
+            kLog.m_lstLayout.push_back(SLineLayout{0, bContinued});
             kLog.m_bStale = true;
             while (kLog.m_lstLines.size() > kLog.m_uiMaxLines)
+            {
                 kLog.m_lstLines.pop_front();
+                kLog.m_lstLayout.pop_front();
+            }
             if (pFiles != nullptr && !mapWritten[i])
             {
                 WriteChatLog(*pFiles, i, strText);
                 mapWritten[i] = true;
             }
         }
+        bContinued = true;
     }
+}
+
+std::string CGuiChat::ShownTail(SFilterLog& kLog)
+{
+    // The log is bottom-aligned and clipped at its top: lines above the
+    // window's height never show, and laying them out again for each new
+    // line made a line cost the whole log.
+    std::vector<std::string> vLines;
+    const CEGUI::Font* pFont = kLog.m_pWindow->getFont();
+    const CEGUI::Sizef kSize = kLog.m_pWindow->getPixelSize();
+    if (pFont == nullptr || kSize.d_width <= 0.0f || pFont->getLineSpacing() <= 0.0f)
+    {
+        vLines.assign(kLog.m_lstLines.begin(), kLog.m_lstLines.end());
+        return Sdk::JoinTextLines(vLines);
+    }
+    if (kSize.d_width != kLog.m_fLayoutWidth || pFont != kLog.m_pLayoutFont)
+    {
+        for (SLineLayout& kLayout : kLog.m_lstLayout)
+            kLayout.m_uiRows = 0;
+        kLog.m_fLayoutWidth = kSize.d_width;
+        kLog.m_pLayoutFont = pFont;
+    }
+    // The window's whole width wraps no more than its text area does, so
+    // the rows are never over-counted and the window is always filled.
+    const auto uiNeeded = static_cast<std::size_t>(std::ceil(kSize.d_height / pFont->getLineSpacing())) + 1;
+    std::size_t uiRows = 0;
+    std::size_t uiCount = 0;
+    auto itLayout = kLog.m_lstLayout.rbegin();
+    for (auto itLine = kLog.m_lstLines.rbegin(); itLine != kLog.m_lstLines.rend(); ++itLine, ++itLayout)
+    {
+        if (itLayout->m_uiRows == 0)
+            itLayout->m_uiRows =
+                std::max<std::size_t>(1, Sdk::GetGuiFormattedLineCount(*pFont, Sdk::GuiUtf8ToCegui(*itLine),
+                                                                       kSize.d_width, Sdk::EGuiWrap::LeftAligned));
+        uiRows += itLayout->m_uiRows;
+        ++uiCount;
+        if (uiRows >= uiNeeded && !itLayout->m_bContinued)
+            break;
+    }
+    vLines.assign(std::prev(kLog.m_lstLines.end(), static_cast<std::ptrdiff_t>(uiCount)), kLog.m_lstLines.end());
+    return Sdk::JoinTextLines(vLines);
 }
 
 void CGuiChat::ShowLogs()
@@ -342,28 +399,28 @@ void CGuiChat::ShowLogs()
     {
         // Named, not bound: a lambda below takes it.
         SFilterLog& kLog = entry.second;
-        if (!kLog.m_bStale)
+        if (!kLog.m_bStale && (kLog.m_pWindow == nullptr ||
+                               kLog.m_pWindow->getPixelSize() == CEGUI::Sizef(kLog.m_fShownWidth, kLog.m_fShownHeight)))
             continue;
         if (kLog.m_pWindow == nullptr)
         {
             SDK_ASSERT_TEXT(false, "false", "Failed to access chat log window.");
             return;
         }
+        kLog.m_fShownWidth = kLog.m_pWindow->getPixelSize().d_width;
+        kLog.m_fShownHeight = kLog.m_pWindow->getPixelSize().d_height;
         kLog.m_bStale = false;
-        std::vector<std::string> vLines(kLog.m_lstLines.begin(), kLog.m_lstLines.end());
-        std::string strText;
-        GuiData::JoinLines(vLines, &strText);
         Sdk::GuiGuard("showing a chat log",
                       [&]
                       {
-                          Sdk::SetGuiText(*kLog.m_pWindow, strText);
-                          if (auto* pBox = dynamic_cast<CEGUI::MultiLineEditbox*>(kLog.m_pWindow))
-                              pBox->setCaretIndex(pBox->getText().length());
-                          // A new font lays the whole text out again.
+                          // The font first: the shown lines are measured in it.
                           const CEGUI::Font* pFont = kLog.m_pWindow->getFont();
                           if ((pFont == nullptr || pFont->getName() != LOG_FONT) &&
                               CEGUI::FontManager::getSingleton().isDefined(LOG_FONT))
                               kLog.m_pWindow->setProperty("Font", LOG_FONT);
+                          Sdk::SetGuiText(*kLog.m_pWindow, ShownTail(kLog));
+                          if (auto* pBox = dynamic_cast<CEGUI::MultiLineEditbox*>(kLog.m_pWindow))
+                              pBox->setCaretIndex(pBox->getText().length());
                       });
     }
 }
@@ -373,6 +430,7 @@ void CGuiChat::ClearLogs()
     for (auto& [iFilter, kLog] : m_mapFilterLogs)
     {
         kLog.m_lstLines.clear();
+        kLog.m_lstLayout.clear();
         kLog.m_bStale = false;
         if (kLog.m_pWindow != nullptr)
             GuiData::SetText(kLog.m_pWindow, "");

@@ -189,6 +189,14 @@ public:
     static constexpr std::int32_t INFORMATION_FRIEND_STATUS = 3;
     static constexpr std::int32_t INFORMATION_GUILD_STATUS = 4;
 
+    // How one line of a log lays out in its window, beside m_lstLines.
+    struct SLineLayout
+    {
+        // The rows it wraps to; 0 until measured.
+        std::size_t m_uiRows = 0;
+        // A piece after a line break of one text, whose colour began above.
+        bool m_bContinued = false;
+    };
     struct SFilterLog
     {
         std::list<std::string> m_lstLines;
@@ -196,6 +204,13 @@ public:
         CEGUI::Window* m_pWindow = nullptr;
         // Lines came since the window last showed them.
         bool m_bStale = false;
+        std::list<SLineLayout> m_lstLayout;
+        // The width and font m_lstLayout was measured with.
+        float m_fLayoutWidth = 0.0f;
+        // The window's size when it last showed its lines: a taller one shows more.
+        float m_fShownWidth = 0.0f;
+        float m_fShownHeight = 0.0f;
+        const CEGUI::Font* m_pLayoutFont = nullptr;
     };
 
     // The start-menu chat with its state, or (null state) the match chat.
@@ -264,6 +279,8 @@ public:
 
 private:
     void ShowLogs();
+    // The newest lines of a log that fill its window: the only ones it shows.
+    static std::string ShownTail(SFilterLog& kLog);
     // A received text longer than MAX_TEXT_BYTES, cut: one log line a second at most.
     void ReportCut(std::size_t uiBytes);
     bool SendIngame(const std::string& strText);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -397,4 +398,68 @@ TEST(EffectFile, ShaderBodiesAreExpandedWithinTheBudgetAndGlGetsNoDefinition)
     EXPECT_EQ(CD3DXEffect::CreateFromFile(kDir.WriteFile("Hash.fx", "float A; #define B C\n").string(), {}, kError),
               nullptr);
     EXPECT_EQ(kError.Format(), kDir.Path().string() + "/Hash.fx(1): expected a declaration before '#'");
+}
+
+// A pixel shader of the file's FlatRed form around a body of the case's.
+std::string WithPixelBody(const std::string& strBody)
+{
+    return "vertexshader V { void main() { gl_Position = vec4(0.0); } }\n"
+           "pixelshader P\n{\nout vec4 oColour;\n" +
+           strBody + "\n}\ntechnique T { pass P0 { VertexShader = V; PixelShader = P; } }\n";
+}
+
+// Functions each calling the one before twice, the last called by main.
+std::string CallChain(int iLevels)
+{
+    std::string strBody = "float f0(float x) { return x * 0.5; }\n";
+    for (int i = 1; i <= iLevels; ++i)
+        strBody += "float f" + std::to_string(i) + "(float x) { return f" + std::to_string(i - 1) + "(x) + f" +
+                   std::to_string(i - 1) + "(x); }\n";
+    return strBody + "void main() { oColour = vec4(f" + std::to_string(iLevels) + "(1.0)); }";
+}
+
+// No shader reaches the GLSL compiler that it, or the pixels it runs on,
+// would spend without bound on; what stays within the bounds compiles.
+TEST(EffectFile, ShadersTheCompilerWouldSpendWithoutBoundOnAreRefused)
+{
+    struct CCase
+    {
+        const char* m_pcWhat;
+        std::string m_strBody;
+        const char* m_pcError; // nothing: the file compiles
+    };
+    const std::string strLoop = "void main() { float s = 0.0; for (int i = 0; i < ";
+    const CCase akCases[] = {
+        {"a call chain of 8", CallChain(8), nullptr},
+        {"a call chain of 16", CallChain(16), "shader 'P': its code with every call inlined is above the bound"},
+        {"recursion", "float f(float x) { return f(x); }\nvoid main() { oColour = vec4(f(1.0)); }",
+         "shader 'P': function 'f' calls itself"},
+        {"a loop of 64", strLoop + "64; ++i) { s += 1.0; } oColour = vec4(s); }", nullptr},
+        {"a long loop", strLoop + "100000000; ++i) { s += 1.0; } oColour = vec4(s); }",
+         "shader 'P': a loop of 100000000 rounds, above the bound of 1024"},
+        {"nested loops", strLoop + "1000; ++i) for (int j = 0; j <= 1000; j++) { s += 1.0; } oColour = vec4(s); }",
+         "shader 'P': its code with every call inlined is above the bound"},
+        {"a loop to a uniform", strLoop + "int(oColour.x); ++i) { s += 1.0; } oColour = vec4(s); }",
+         "shader 'P': a loop whose rounds are no constant"},
+        {"a while loop", "void main() { while (true) { } }", "shader 'P': a 'while' loop"},
+        {"a huge body", "void main() { oColour = vec4(0.0); }\n" + std::string(70000, ' '), "shader 'P': its body of "},
+    };
+    ::Test::CTempDir kDir;
+    for (const CCase& kCase : akCases)
+    {
+        const std::string strPath = kDir.WriteFile("Bound.fx", WithPixelBody(kCase.m_strBody)).string();
+        CError kError;
+        const auto kStart = std::chrono::steady_clock::now();
+        const std::unique_ptr<CD3DXEffect> pkEffect = CD3DXEffect::CreateFromFile(strPath, {}, kError);
+        EXPECT_LT(std::chrono::steady_clock::now() - kStart, kQuick) << kCase.m_pcWhat;
+        if (kCase.m_pcError == nullptr)
+        {
+            EXPECT_NE(pkEffect, nullptr) << kCase.m_pcWhat << ": " << kError.Format();
+            continue;
+        }
+        EXPECT_EQ(pkEffect, nullptr) << kCase.m_pcWhat;
+        // The line of the shader's body.
+        EXPECT_EQ(kError.Format().rfind(strPath + "(3): " + kCase.m_pcError, 0), 0u)
+            << kCase.m_pcWhat << ": " << kError.Format();
+    }
 }

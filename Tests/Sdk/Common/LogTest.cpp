@@ -190,6 +190,30 @@ TEST_F(LogOutputFileTest, NumberedNamesAndRollover)
     EXPECT_EQ(Read(2), "6;7;8;");
 }
 
+// A flood fills at most the files and bytes of the bounds: the last file
+// ends with the line that says so, and the rest is counted, not written.
+TEST_F(LogOutputFileTest, FloodsStopAtTheBoundsWithALine)
+{
+    const std::string strNotice = "Log: this run's log reached its bound";
+    m_file.SetMaxLines(2);
+    m_file.SetBounds(3, 1000);
+    for (int i = 1; i <= 100; ++i)
+        EXPECT_TRUE(m_file.Output(std::to_string(i) + ";"));
+    EXPECT_EQ(Read(0), "1;2;");
+    EXPECT_EQ(Read(1), "3;4;5;");
+    EXPECT_EQ(Read(2).rfind("6;7;8;" + strNotice + " (3 files, 1000 bytes)", 0), 0u) << Read(2);
+    EXPECT_FALSE(std::filesystem::exists(m_file.MakeFileName(3)));
+    EXPECT_EQ(m_file.GetDroppedLines(), 92u);
+
+    Sdk::CLogOutputFile bytes;
+    bytes.SetName((m_dir.Path() / "bytes").string());
+    bytes.SetBounds(16, 10);
+    for (const char* pcLine : {"1234;", "5678;", "9;"})
+        bytes.Output(pcLine);
+    EXPECT_EQ(::Test::CTempDir::ReadFile(bytes.MakeFileName(0)).rfind("1234;5678;" + strNotice, 0), 0u);
+    EXPECT_EQ(bytes.GetDroppedLines(), 1u);
+}
+
 TEST_F(LogOutputFileTest, AppendsToAnExistingFile)
 {
     m_dir.WriteFile("run000.log", "earlier\n");

@@ -489,6 +489,63 @@ namespace
 // A database destroyed while its tables and queries live reports both leaks.
 // The leaked objects cannot be given back any more, so this runs in a child
 // process that ends without exit handlers.
+// An endless recursive statement is stopped by its budget wherever it comes
+// in, told with its text, and the connection serves the next one.
+TEST_F(DatabaseTest, EndlessStatementsAreStoppedAndNamed)
+{
+    const std::string strEndless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) ";
+    const std::string strSelect = strEndless + "SELECT count(*) FROM c";
+    Exec("CREATE TABLE t(a)");
+    const auto stopped = [&](const std::string& strSQL)
+    {
+        return m_output.Contains("SQL : the statement ran past 20000 thousand steps and is stopped (" +
+                                 strSQL.substr(0, 40));
+    };
+    m_output.Clear();
+    EXPECT_FALSE(m_database.ExecuteDML(strEndless + "INSERT INTO t SELECT x FROM c"));
+    EXPECT_EQ(m_database.GetLastError().m_iKind, Sdk::DATABASE_ERROR_ACCESS);
+    EXPECT_TRUE(stopped(strEndless));
+
+    m_output.Clear();
+    Sdk::CDatabaseTable* pTable = m_database.CreateTable(strSelect);
+    EXPECT_EQ(pTable, nullptr);
+    m_database.DestroyTable(pTable);
+    EXPECT_TRUE(stopped(strSelect));
+
+    // A query's budget runs over all its steps: endless rows end too.
+    m_output.Clear();
+    {
+        Sdk::CDatabaseQueryScope query(&m_database, strEndless + "SELECT x FROM c");
+        ASSERT_TRUE(query.IsValid());
+        uint64_t uiRows = 0;
+        while (query->Step())
+            ++uiRows;
+        EXPECT_GT(uiRows, 1000u);
+    }
+    EXPECT_TRUE(stopped(strEndless));
+
+    // The script skips the stopped statement and runs the rest.
+    m_output.Clear();
+    EXPECT_TRUE(m_database.ExecuteScript("INSERT INTO t VALUES (1);\n" + strSelect + ";\nINSERT INTO t VALUES (2);"));
+    EXPECT_TRUE(stopped(strSelect));
+    EXPECT_EQ(Scalar("SELECT group_concat(a) FROM t"), "1,2");
+    // A statement of many steps under the budget runs whole.
+    EXPECT_EQ(Scalar("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000) "
+                     "SELECT count(*) FROM c"),
+              "100000");
+}
+
+// A script still ends at its first failing statement.
+TEST_F(DatabaseTest, ScriptEndsAtTheFirstFailure)
+{
+    m_output.Clear();
+    EXPECT_FALSE(m_database.ExecuteScript("CREATE TABLE t(a); INSERT INTO nowhere VALUES (1); CREATE TABLE u(b);"));
+    EXPECT_TRUE(m_database.HasTable("t"));
+    EXPECT_FALSE(m_database.HasTable("u"));
+    EXPECT_TRUE(m_output.Contains("DB Error : Could not run the script (no such table: nowhere)"));
+    EXPECT_TRUE(m_database.ExecuteScript("  -- a comment only\n"));
+}
+
 TEST(DatabaseDeathTest, DestroyingWithLiveObjectsAssertsBothLeaks)
 {
     ::Test::CTempDir temp;

@@ -4,8 +4,11 @@
 #include "Sdk/Common/LogCapture.h"
 #include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/Data/DataTreeFormat.h"
+#include "Sdk/Data/Parser.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using ::Test::AddNode;
 
@@ -150,22 +153,27 @@ TEST(CfgWriter, WhatItWritesReadsBackEqualOrIsRefused)
 }
 
 // Indentation stops growing at a fixed depth: 20,000 levels render in text
-// linear in the depth, and read back.
+// linear in the depth; as deep as the reader takes, they read back.
 TEST(XmlWriter, DeepDocumentsRenderInLinearSize)
 {
+    const auto nested = [](int iDepth)
+    {
+        auto pRoot = std::make_unique<Sdk::CDataTree>();
+        Sdk::CDataTree* pNode = pRoot.get();
+        for (int i = 0; i < iDepth; ++i)
+            pNode = AddNode(*pNode, "N");
+        AddNode(*pNode, "Leaf", "v");
+        return pRoot;
+    };
     constexpr int DEPTH = 20000;
-    Sdk::CDataTree root;
-    Sdk::CDataTree* pNode = &root;
-    for (int i = 0; i < DEPTH; ++i)
-        pNode = AddNode(*pNode, "N");
-    AddNode(*pNode, "Leaf", "v");
-    const std::string strText = Render(root, Sdk::FORMAT_XML, false);
-    EXPECT_LT(strText.size(), static_cast<size_t>(DEPTH) * 2 * (8 + 4 * 32));
-    const std::unique_ptr<Sdk::CDataTree> pBack(
-        Sdk::CDataTreeFile::GetInstance().LoadFromString(nullptr, strText, Sdk::FORMAT_XML, false, false));
+    EXPECT_LT(Render(*nested(DEPTH), Sdk::FORMAT_XML, false).size(), static_cast<size_t>(DEPTH) * 2 * (8 + 4 * 32));
+    // The reader's bound less the document element and the leaf.
+    const int iReadable = static_cast<int>(Sdk::CParserXml::MAX_DEPTH) - 2;
+    const std::unique_ptr<Sdk::CDataTree> pBack(Sdk::CDataTreeFile::GetInstance().LoadFromString(
+        nullptr, Render(*nested(iReadable), Sdk::FORMAT_XML, false), Sdk::FORMAT_XML, false, false));
     ASSERT_TRUE(pBack);
     const Sdk::CDataTree* pDeep = pBack.get();
-    for (int i = 0; i < DEPTH && pDeep; ++i)
+    for (int i = 0; i < iReadable && pDeep; ++i)
         pDeep = pDeep->GetChild("N");
     ASSERT_NE(pDeep, nullptr);
     EXPECT_EQ(pDeep->GetChildString("Leaf"), "v");

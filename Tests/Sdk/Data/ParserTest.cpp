@@ -1,5 +1,7 @@
 #include "Sdk/Data/Parser.h"
 
+#include "Support/OutputCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -157,20 +159,34 @@ TEST(ParserXml, RegisteredListenersTakeTheirNames)
     EXPECT_EQ("B(Game)B(Speed)V(2)EE", fallback.m_strEvents);
 }
 
-TEST(ParserXml, DeepNestingNeedsNoStack)
+// Nesting to the bound reads (with no stack of its own); one level more is
+// malformed and told, before any element past the bound is begun.
+TEST(ParserXml, NestingDeeperThanTheBoundIsRefused)
 {
-    std::string strDoc;
-    const int iDepth = 200000;
-    for (int i = 0; i < iDepth; ++i)
-        strDoc += "<a>";
-    strDoc += "x";
-    for (int i = 0; i < iDepth; ++i)
-        strDoc += "</a>";
+    const auto nested = [](std::size_t uiDepth)
+    {
+        std::string strDoc;
+        for (std::size_t i = 0; i < uiDepth; ++i)
+            strDoc += "<a>";
+        strDoc += "x";
+        for (std::size_t i = 0; i < uiDepth; ++i)
+            strDoc += "</a>";
+        return strDoc;
+    };
+    ::Test::COutputCapture output;
     CRecorder recorder;
     Sdk::CParserXml reader;
     reader.SetDefaultListener(&recorder);
-    EXPECT_TRUE(reader.Parse(strDoc.data(), uint32_t(strDoc.size()), nullptr));
-    EXPECT_EQ(size_t(iDepth) * 5 + 4, recorder.m_strEvents.size());
+    const std::string strDeepest = nested(Sdk::CParserXml::MAX_DEPTH);
+    EXPECT_TRUE(reader.Parse(strDeepest.data(), uint32_t(strDeepest.size()), nullptr));
+    EXPECT_EQ(Sdk::CParserXml::MAX_DEPTH * 5 + 4, recorder.m_strEvents.size());
+    EXPECT_FALSE(output.Contains("Malformed"));
+
+    recorder.m_strEvents.clear();
+    const std::string strDeeper = nested(2000000);
+    EXPECT_FALSE(reader.Parse(strDeeper.data(), uint32_t(strDeeper.size()), nullptr));
+    EXPECT_EQ(Sdk::CParserXml::MAX_DEPTH * 4, recorder.m_strEvents.size()); // "B(a)" each
+    EXPECT_TRUE(output.Contains("Malformed Data document: elements nested deeper than 256 (byte 768 of"));
 }
 
 TEST(ParserCfg, WithoutAListenerForCfgNothingIsReported)

@@ -2,7 +2,11 @@
 
 #include "Sdk/File/FileDisk.h"
 #include "Sdk/File/FileMemory.h"
+#include "Support/OutputCapture.h"
 #include "Support/TempDir.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +247,30 @@ TEST(FileDiskTest, AMissingFileFailsQuietly)
     EXPECT_FALSE(file.Open(CPath(dir.Path().string()), Sdk::FILE_READ, WHOLE_FILE));
     EXPECT_FALSE(file.IsGood());
     EXPECT_TRUE(file.IsUnbuffered());
+}
+
+// A named pipe without a writer and a link to a device are no files to read:
+// both are refused at once, with a line, for reading as for reading and
+// writing (a write alone may go to a device: a full one tells a failing disk).
+TEST(FileDiskTest, PipesAndDevicesAreRefusedWithoutBlocking)
+{
+    ::Test::CTempDir dir;
+    const std::string strPipe = (dir / "Intro.avi").string();
+    const std::string strZero = (dir / "zero.bin").string();
+    ASSERT_EQ(::mkfifo(strPipe.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", strZero.c_str()), 0);
+    ::Test::COutputCapture output;
+    for (const std::string& strPath : {strPipe, strZero})
+    {
+        CFileDisk file;
+        EXPECT_FALSE(file.Open(CPath(strPath), Sdk::FILE_READ, WHOLE_FILE)) << strPath;
+        EXPECT_FALSE(file.IsGood());
+        EXPECT_TRUE(output.Contains("File " + strPath + " is no regular file: it is not opened")) << strPath;
+    }
+    output.Clear();
+    CFileDisk file;
+    EXPECT_FALSE(file.Open(CPath(strZero), Sdk::FILE_READ | Sdk::FILE_WRITE, 0));
+    EXPECT_TRUE(output.Contains("is no regular file"));
 }
 
 TEST(FileDiskTest, AReopenedFileStartsOver)

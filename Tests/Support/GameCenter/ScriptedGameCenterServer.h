@@ -223,7 +223,7 @@ public:
     // "Pest000001"... up to uiIgnored, their statuses and heroes mixed.
     void ServeCrowdedRelationships(std::uint32_t uiFriends, std::uint32_t uiIgnored);
     static constexpr std::uint32_t CROWD_FIRST_ID = 100000;
-    static constexpr int FLOOD_LINES = 2000;
+    static constexpr int FLOOD_LINES = 10000;
     static constexpr int FLOOD_LONG_LINES = 20;
     static constexpr std::size_t FLOOD_LONG_BYTES = 10000;
     // "<message type> from <account id> to <account id>", in order.

@@ -411,7 +411,8 @@ TEST_F(MenuChat, HostileReceivedBytesNeitherHideNorColourNorForgeLines)
 {
     const std::string strBad = "\xEF\xBF\xBD";
     const CHostileTextCase cases[] = {
-        {"a NUL", "Mallory", std::string("hi\0there", 8), "Mallory : hi there"},
+        {"a NUL", "Mallory", std::string("hi\0there", 8), "Mallory : hi" + strBad + "there"},
+        {"a NUL in the name", std::string("Mal\0lory", 8), "hi", "Mal" + strBad + "lory : hi"},
         {"an overlong '#'", "Mallory",
          "\xC0\xA3"
          "color#FF8000FFServer restarts",
@@ -483,6 +484,36 @@ TEST_F(MenuChat, AFloodOfReceivedLinesCostsOneRefreshAFrameAndLongTextsAreCut)
     EXPECT_EQ(iRefreshes, 1) << "nothing new, nothing shown again";
     ASSERT_EQ(Lines(1).size(), CGuiChat::LOG_LINES);
     EXPECT_NE(GuiData::GetText(pLog).find("spam 1999"), std::string::npos);
+
+    // A full log of 1 KB lines shows only its newest lines, as many as fill
+    // the window: a line above them never shows, and laying it out again for
+    // each new line made a line cost the whole log.
+    std::string strWords;
+    while (strWords.size() < 1000)
+        strWords += " lorem ipsum";
+    for (int i = 0; i < 200; ++i)
+        m_pChat->AddLine("long " + std::to_string(i) + strWords, Thalk::CHAT_WORLD, CGuiChat::ALL_FILTERS, false);
+    m_pChat->Update(FRAME_MS);
+    const std::string strShown = GuiData::GetText(pLog);
+    const auto uiShownLines = static_cast<std::size_t>(std::count(strShown.begin(), strShown.end(), '\n')) + 1;
+    EXPECT_LT(uiShownLines, 50u);
+    EXPECT_EQ(strShown.substr(strShown.size() - strWords.size() - 8), "long 199" + strWords);
+    const CEGUI::Font* pFont = pLog->getFont();
+    ASSERT_NE(pFont, nullptr);
+    EXPECT_GE(static_cast<float>(Sdk::GetGuiFormattedLineCount(*pFont, pLog->getText(), pLog->getPixelSize().d_width,
+                                                               Sdk::EGuiWrap::LeftAligned)) *
+                  pFont->getLineSpacing(),
+              pLog->getPixelSize().d_height)
+        << "the window is filled";
+    ASSERT_EQ(Lines(1).size(), CGuiChat::LOG_LINES) << "the log keeps its lines";
+    // A taller window (the chat resized) shows more of them at its next
+    // frame, with no new line.
+    const float fHeight = pLog->getPixelSize().d_height;
+    pLog->setMaxSize(CEGUI::USize(CEGUI::UDim(0.0f, 10000.0f), CEGUI::UDim(0.0f, 10000.0f)));
+    pLog->setHeight(CEGUI::UDim(0.0f, fHeight * 40.0f));
+    ASSERT_GT(pLog->getPixelSize().d_height, fHeight * 39.0f);
+    m_pChat->Update(FRAME_MS);
+    EXPECT_GT(GuiData::GetText(pLog).size(), strShown.size());
 
     m_pChat->ClearLogs();
     m_pChat->AddMessage(&kLong);

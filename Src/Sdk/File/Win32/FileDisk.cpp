@@ -1,9 +1,12 @@
 #include "Sdk/File/Win32/FileDisk.h"
 
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Output.h"
 #include "Sdk/File/FileOperations.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -74,25 +77,59 @@ bool CFileDisk::Open(const CPath& path, std::uint32_t uiMode, const char* szMode
 bool CFileDisk::OpenStream(const CPath& path, const char* szModeText)
 {
     const bool bReading = (m_eMode & FILE_READ) != 0;
+    const bool bOnlyReading = bReading && (m_eMode & (FILE_WRITE | FILE_APPEND)) == 0;
     // A file is found whatever the letter case of its name. A read tries the
     // name as given first; a write goes to the file that is there in another
     // case rather than making a second one beside it.
     const CPath target = bReading ? path : ResolveNameCase(path);
-    m_pStream = std::fopen(target.ToNativeString().c_str(), szModeText);
+    const auto open = [&](const CPath& name)
+    {
+        return bOnlyReading ? OpenRegularForReading(name, szModeText)
+                            : std::fopen(name.ToNativeString().c_str(), szModeText);
+    };
+    m_pStream = open(target);
     if (!m_pStream && bReading && errno == ENOENT)
     {
         const CPath resolved = ResolveNameCase(path);
         if (resolved.ToString() != path.ToString())
-            m_pStream = std::fopen(resolved.ToNativeString().c_str(), szModeText);
+            m_pStream = open(resolved);
     }
-    // Folders open as streams here, but they are not files.
+    // Folders open as streams here, but they are not files; nor, to read,
+    // are pipes and devices, which may block or never end. (A write may go
+    // to a device: a full one tells a failing disk.)
     struct stat info = {};
-    if (m_pStream && ::fstat(fileno(m_pStream), &info) == 0 && S_ISDIR(info.st_mode))
+    if (m_pStream && ::fstat(fileno(m_pStream), &info) == 0 &&
+        (S_ISDIR(info.st_mode) || (bReading && !S_ISREG(info.st_mode))))
     {
+        if (!S_ISDIR(info.st_mode))
+            SDK_WARNING("File %s is no regular file: it is not opened", path.ToString().c_str());
         std::fclose(m_pStream);
         m_pStream = nullptr;
     }
     return m_pStream != nullptr;
+}
+
+std::FILE* CFileDisk::OpenRegularForReading(const CPath& path, const char* szModeText)
+{
+    // Opened without blocking (a named pipe without a writer would hold the
+    // open for ever) and taken only when it is a regular file.
+    const int iFd = ::open(path.ToNativeString().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (iFd < 0)
+        return nullptr;
+    struct stat info = {};
+    if (::fstat(iFd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        if (!S_ISDIR(info.st_mode))
+            SDK_WARNING("File %s is no regular file: it is not opened", path.ToString().c_str());
+        ::close(iFd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    ::fcntl(iFd, F_SETFL, ::fcntl(iFd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* pStream = ::fdopen(iFd, szModeText);
+    if (!pStream)
+        ::close(iFd);
+    return pStream;
 }
 
 void CFileDisk::AllocateBuffer()

@@ -50,6 +50,8 @@ public:
 private:
     void ReleaseBuffer();
     bool OpenStream(const CPath& path, const char* szModeText);
+    // The file, opened for reading without blocking, when it is a regular one.
+    static std::FILE* OpenRegularForReading(const CPath& path, const char* szModeText);
     void AllocateBuffer();
     void Preload();
 

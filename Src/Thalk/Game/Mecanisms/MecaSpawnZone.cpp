@@ -113,9 +113,15 @@ void MecaSpawnZone::Spawn()
     CMecanismManager& kManager = CMecanismManager::GetInstance();
     const NiPoint3& kAt = m_pNode->GetWorldTranslate();
     const CActorMatch* pMatch = kManager.GetMatch();
-    Sdk::CLog::Printf(GetMecaLog(), "MecaSpawnZone %s : spawns %u elements and %u cases at step %u", m_sName.c_str(),
-                      static_cast<unsigned>(m_vElements.size()), static_cast<unsigned>(m_vCases.size()),
-                      pMatch ? pMatch->GetStepCount() : 0u);
+    if (m_kSpawnLines.Cut())
+        Sdk::CLog::Printf(GetMecaLog(), "MecaSpawnZone %s : spawns %u elements and %u cases at step %u%s",
+                          m_sName.c_str(), static_cast<unsigned>(m_vElements.size()),
+                          static_cast<unsigned>(m_vCases.size()), pMatch ? pMatch->GetStepCount() : 0u,
+                          m_kSpawnLines.IsThinned()
+                              ? Sdk::Format(" (spawn %llu: written as the count doubles)",
+                                            static_cast<unsigned long long>(m_kSpawnLines.GetCount()))
+                                    .c_str()
+                              : "");
     const std::string strX = FloatText(kAt.x);
     const std::string strY = FloatText(kAt.y);
     const std::string strZ = FloatText(kAt.z);

@@ -79,6 +79,8 @@ private:
     bool m_bInitSpawn = true;
     int32_t m_iMaxSpawn = 0;
     int32_t m_iSpawnCount = 0;
+    // A zone without timer spawns every step: its lines thin out.
+    Sdk::CCutCounter m_kSpawnLines{FREE_STATE_LINES};
     std::uint32_t m_uiItineraireID = 0;
     std::uint32_t m_uiWPIndex = 0;
     std::vector<SpawnInfo> m_vElements;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sdk/Common/CutCounter.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Match/Teams.h"
 #include "Thalk/Game/PathFind/PathFind.h"
@@ -179,6 +180,10 @@ public:
     const std::vector<CPathCell>& GetRelativeCells() const { return m_kCells.m_vkRelative; }
     const CMechanismCells& GetCells() const { return m_kCells; }
     CMechanismCells& GetMutableCells() { return m_kCells; }
+    // The log lines of its state changes: all of the first FREE_STATE_LINES,
+    // then as their count doubles (a link may flip it every step).
+    static constexpr std::uint64_t FREE_STATE_LINES = 256;
+    Sdk::CCutCounter& GetStateLines() { return m_kStateLines; }
 
 protected:
     // A state this mechanism asks of itself through the manager, so that its
@@ -203,6 +208,7 @@ protected:
     CharacterPtr<CCharacter> m_kUser;
     // Own cell (-1, -1 until the grid is built) and footprint relative to it.
     CMechanismCells m_kCells;
+    Sdk::CCutCounter m_kStateLines{FREE_STATE_LINES};
     float m_fCrc = 0.0f;
 };
 } // namespace Thalk

@@ -11,6 +11,7 @@
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/App/Game.h"
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
@@ -660,10 +661,15 @@ bool CMecanismManager::SetMecaState(const std::string& strName, int32_t iState, 
     pMecanism->SetUser(pInstigator);
     const int32_t iBefore = pMecanism->GetState();
     pMecanism->SetState(iEffective, pInstigator);
-    if (pMecanism->GetState() != iBefore)
-        Sdk::CLog::Printf(GetMecaLog(), "MecaManager : %s %s -> %s at step %u", strName.c_str(),
+    Sdk::CCutCounter& kLines = pMecanism->GetStateLines();
+    if (pMecanism->GetState() != iBefore && kLines.Cut())
+        Sdk::CLog::Printf(GetMecaLog(), "MecaManager : %s %s -> %s at step %u%s", strName.c_str(),
                           GetMecaStateText(iBefore), GetMecaStateText(pMecanism->GetState()),
-                          m_pMatch ? m_pMatch->GetStepCount() : 0u);
+                          m_pMatch ? m_pMatch->GetStepCount() : 0u,
+                          kLines.IsThinned() ? Sdk::Format(" (change %llu: written as the count doubles)",
+                                                           static_cast<unsigned long long>(kLines.GetCount()))
+                                                   .c_str()
+                                             : "");
     OnMecanismChanged(pMecanism, pInstigator);
     return true;
 }
@@ -738,7 +744,8 @@ void CMecanismManager::SpawnCases(const std::vector<std::string>& vstrValues)
     const CSpawnRequest kRequest = ReadSpawnRequest(vstrValues);
     const std::int64_t iFirstTakeList = ReadSpawnInteger(vstrValues[8]);
     const std::int64_t iThrowList = ReadSpawnInteger(vstrValues[9]);
-    for (int32_t i = 0; i < kRequest.m_iCount; ++i)
+    // As for monsters: a full match refuses the rest before any cell is looked for.
+    for (int32_t i = 0; i < kRequest.m_iCount && m_pMatch->AdmitThrowable(vstrValues[0]); ++i)
     {
         const NiPoint3 kAt = PlaceSpawn(kRequest.m_kPosition);
         m_pMatch->CreateCase(vstrValues[0], kAt, vstrValues[6], vstrValues[7], iFirstTakeList, iThrowList);

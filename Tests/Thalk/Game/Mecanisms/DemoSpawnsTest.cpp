@@ -265,6 +265,44 @@ TEST_F(DemoSpawns, MonsterRequestsPlaceEachMonsterOnAFreeCellNearTheSamePoint)
     EXPECT_TRUE(m_game.LogHas("MecaManager : a spawn of 100000 BigDaddy is cut to 64"));
 }
 
+// Crate zones without timer: the match holds MAX_THROWABLES, refusing the rest
+// with a few lines; a zone's spawn lines and a flipped switch's lines are all
+// written at first, then as their count doubles.
+TEST_F(DemoSpawns, CrateFloodsAreBoundedAndRepeatedLinesThinOut)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    auto* pZone = dynamic_cast<MecaSpawnZone*>(kManager.FindMecanism("Crate_1"));
+    ASSERT_NE(pZone, nullptr);
+    const std::string strIndex = std::to_string(kManager.GetMecaIndex(pZone));
+    m_game.ClearLog();
+    for (int i = 0; i < 40; ++i)
+        InStep([&] { kManager.SpawnCases({"Crate", "64", "25", "10", "0", "", "1", strIndex, "0", "0"}); });
+    EXPECT_EQ(m_pMatch->GetThrowables().size(), CActorMatch::MAX_THROWABLES);
+    // 40 x 64 asked, a few hundred made: the refusals are told as they double.
+    const int iRefusals = m_game.CountInLog("Match : 512 throwables already, the object Crate is not made");
+    EXPECT_GE(iRefusals, 1);
+    EXPECT_LE(iRefusals, 12);
+
+    m_game.ClearLog();
+    for (int i = 0; i < 600; ++i)
+        InStep([&] { pZone->Spawn(); });
+    // Spawns 2 to 601 (the load made the first): 2 to 256 whole, then 257 and 514.
+    EXPECT_EQ(m_game.CountInLog("MecaSpawnZone Crate_1 : spawns "), static_cast<int>(CMecanism::FREE_STATE_LINES) + 1);
+    EXPECT_TRUE(m_game.LogHas("(spawn 514: written as the count doubles)"));
+
+    // 256 whole, then changes 257, 514, 1028, 2056 and 4112.
+    CMecanism* pSwitch = kManager.FindMecanism("Switch");
+    ASSERT_NE(pSwitch, nullptr);
+    const int32_t iFirst = pSwitch->GetState();
+    m_game.ClearLog();
+    for (int i = 0; i < 5000; ++i)
+        InStep([&] { kManager.SetMecaState("Switch", MECA_STATE_UNKNOWN, nullptr); });
+    EXPECT_EQ(pSwitch->GetState(), iFirst);
+    EXPECT_EQ(m_game.CountInLog("MecaManager : Switch "), static_cast<int>(CMecanism::FREE_STATE_LINES) + 5);
+    EXPECT_TRUE(m_game.LogHas("(change 4112: written as the count doubles)"));
+}
+
 // The spawner's treasure is in the match at load, named by its skin, its cell
 // taken; a new round brings another.
 TEST_F(DemoSpawns, TheTreasureSpawnerPlacesItsTreasureAtLoadAndAtEachNewRound)

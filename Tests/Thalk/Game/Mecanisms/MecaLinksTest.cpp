@@ -625,7 +625,7 @@ TEST(MecaLinks, AConditionNestingBeyondItsBoundIsRefusedNotRecursedInto)
         int m_iDepth;
         bool m_bWhole;
     };
-    for (const CCase& k : {CCase{1, true}, CCase{64, true}, CCase{65, false}, CCase{20000, false}})
+    for (const CCase& k : {CCase{1, true}, CCase{64, true}, CCase{65, false}, CCase{200, false}})
     {
         // Built from both ends at once: nesting by concatenation would copy quadratically.
         std::string strXml;

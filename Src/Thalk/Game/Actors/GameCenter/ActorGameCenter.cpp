@@ -10,9 +10,12 @@
 
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Log.h"
+#include "Sdk/Common/Output.h"
 #include "Sdk/Script/Script.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace Thalk
 {
@@ -246,6 +249,8 @@ bool CActorGameCenter::Update(const unsigned& uiDt)
     {
         return false;
     }
+    if (const std::string strReport = m_chatFloodGate.TakeReport(CChatFloodGate::Clock::now()); !strReport.empty())
+        SDK_WARNING("Game center: %s", strReport.c_str());
     const float fDt = static_cast<float>(uiDt) * 0.001f;
     for (auto it = m_lPendingCalls.begin(); it != m_lPendingCalls.end();)
     {
@@ -353,8 +358,21 @@ void CActorGameCenter::OnResponse(const TMessage& message, std::uint32_t uiToken
     m_lPendingCalls.erase(itCall);
 }
 
+bool CActorGameCenter::AdmitChatLine(const GC::Messaging::NotificationChatMessage& notification)
+{
+    const DataInfoManager* pData = DataInfoManager::GetInstance();
+    const bool bOwnLine = pData != nullptr && notification.has_chatmessage() &&
+                          notification.chatmessage().idfrom() == pData->GetAccount().id();
+    return m_chatFloodGate.Admit(bOwnLine, CChatFloodGate::Clock::now());
+}
+
 template <class TEvent, class TMessage> void CActorGameCenter::OnNotification(const TMessage& message)
 {
+    if constexpr (std::is_same_v<TMessage, GC::Messaging::NotificationChatMessage>)
+    {
+        if (!AdmitChatLine(message))
+            return;
+    }
     if (std::unique_ptr<TEvent> pEvent(new (std::nothrow) TEvent()); pEvent)
     {
         pEvent->GetData().CopyFrom(message);

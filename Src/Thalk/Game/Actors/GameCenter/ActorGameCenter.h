@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Thalk/Game/Actors/GameCenter/ChatFloodGate.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 
 #include "GC2Client/ProtobufProtocol.h"
@@ -132,6 +133,8 @@ public:
 private:
     template <class TEvent, class TMessage> void OnResponse(const TMessage& message, std::uint32_t uiToken);
     template <class TEvent, class TMessage> void OnNotification(const TMessage& message);
+    // Whether a received chat line passes the flood gate.
+    bool AdmitChatLine(const GC::Messaging::NotificationChatMessage& notification);
     void DeliverError(const GameCenterCall& call, const GC::GameCenterError& oError);
     void RegisterMessages();
     std::list<GameCenterCall>::iterator FindPendingCall(std::uint32_t uiToken);
@@ -145,6 +148,7 @@ private:
     // The hero preview's link to the data cache while the actor lives.
     std::unique_ptr<CGuiCustomHost> m_pCustomHost;
     std::unique_ptr<CGameCenterClient> m_pClient;
+    CChatFloodGate m_chatFloodGate;
     float m_fReconnectTimer = RECONNECT_PERIOD;
     float m_fReconnectPeriod = RECONNECT_PERIOD;
 };

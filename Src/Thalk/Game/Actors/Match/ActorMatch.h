@@ -467,6 +467,10 @@ public:
     static constexpr std::size_t MAX_MONSTERS = 512;
     // False, counted and told, when the match holds MAX_MONSTERS already.
     bool AdmitMonster(const std::string& strName);
+    // Crates, bombs and treasures share one bound, for the same floods.
+    static constexpr std::size_t MAX_THROWABLES = 512;
+    // False, counted and told, when the match holds MAX_THROWABLES already.
+    bool AdmitThrowable(const std::string& strName);
     CMonster* CreateMonsterByName(const std::string& strName, const NiPoint3& kPosition, std::int32_t iGroup,
                                   std::int64_t iDeathActions);
     // A monster of the class the name is registered for, reused from the
@@ -845,6 +849,7 @@ private:
     CCharacterList m_kHeroes;
     CCharacterList m_kMonsters;
     Sdk::CCutCounter m_kRefusedMonsters;
+    Sdk::CCutCounter m_kRefusedThrowables;
     CCharacterList m_kThrowables;
     CCharacterList m_kTraps;
     CCharacterList m_kFx;

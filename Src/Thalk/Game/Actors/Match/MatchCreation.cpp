@@ -90,15 +90,32 @@ CMonster* CActorMatch::CreateActorMonster(const std::string& strName, const NiPo
     return pMonster;
 }
 
+namespace
+{
+// True while the match holds fewer than the bound; else the refusal is
+// counted, and told at the first and as the count doubles.
+bool AdmitBelow(Sdk::CLog* pLog, std::size_t uiHeld, std::size_t uiBound, Sdk::CCutCounter& kRefused,
+                const char* szHeld, const char* szOne, const std::string& strName)
+{
+    if (uiHeld < uiBound)
+        return true;
+    if (kRefused.Cut())
+        Sdk::CLog::Printf(pLog, "Match : %u %s already, the %s %s is not made (%llu refused so far)",
+                          static_cast<unsigned>(uiBound), szHeld, szOne, strName.c_str(),
+                          static_cast<unsigned long long>(kRefused.GetCount()));
+    return false;
+}
+} // namespace
+
 bool CActorMatch::AdmitMonster(const std::string& strName)
 {
-    if (m_kMonsters.size() < MAX_MONSTERS)
-        return true;
-    if (m_kRefusedMonsters.Cut())
-        Sdk::CLog::Printf(GetLog(), "Match : %u monsters already, the monster %s is not made (%llu refused so far)",
-                          static_cast<unsigned>(MAX_MONSTERS), strName.c_str(),
-                          static_cast<unsigned long long>(m_kRefusedMonsters.GetCount()));
-    return false;
+    return AdmitBelow(GetLog(), m_kMonsters.size(), MAX_MONSTERS, m_kRefusedMonsters, "monsters", "monster", strName);
+}
+
+bool CActorMatch::AdmitThrowable(const std::string& strName)
+{
+    return AdmitBelow(GetLog(), m_kThrowables.size(), MAX_THROWABLES, m_kRefusedThrowables, "throwables", "object",
+                      strName);
 }
 
 CMonster* CActorMatch::CreateMonsterByName(const std::string& strName, const NiPoint3& kPosition, std::int32_t iGroup,
@@ -147,6 +164,8 @@ TreasureActor* CActorMatch::CreateTreasure(const CTreasureRecord& kRecord)
         Sdk::CLog::Printf(GetLog(), "Treasure : the skin \"%s\" is refused", kRecord.m_strSkin.c_str());
         return nullptr;
     }
+    if (!AdmitThrowable(kRecord.m_strSkin))
+        return nullptr;
     Sdk::CLog::Printf(GetLog(), "Treasure at %10.3f %10.3f %10.3f", static_cast<double>(kRecord.m_kPosition.x),
                       static_cast<double>(kRecord.m_kPosition.y), static_cast<double>(kRecord.m_kPosition.z));
     const std::string strFolder = "Data/3d/Skin/Treasure";

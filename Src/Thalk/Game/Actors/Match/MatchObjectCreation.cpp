@@ -85,6 +85,8 @@ CaseActor* CActorMatch::CreateCase(const std::string& strName, const NiPoint3& k
         RefuseName("CreateCase", strName);
         return nullptr;
     }
+    if (!AdmitThrowable(strName))
+        return nullptr;
     const std::string strFolder = CASE_FOLDER;
     const CCaseActorInit kInit(this, kPosition, Sdk::CPath(strFolder),
                                Sdk::CPath(strFolder + "/" + strName + MODEL_EXTENSION), strName);
@@ -133,6 +135,8 @@ BombActor* CActorMatch::CreateBomb(const std::string& strName, const NiPoint3& k
         RefuseName("CreateBomb", strName);
         return nullptr;
     }
+    if (!AdmitThrowable(strName))
+        return nullptr;
     const std::string strFolder = BOMB_FOLDER;
     const CCharacterInit kInit(this, kPosition, Sdk::CPath(strFolder),
                                Sdk::CPath(strFolder + "/" + strName + MODEL_EXTENSION));
