@@ -80,4 +80,50 @@ CEGUI::Window* Child(CEGUI::Window* pParent, const std::string& strPath)
 {
     return pParent != nullptr ? GuiData::GetWindow(KitName(pParent) + "/" + strPath) : nullptr;
 }
+
+namespace
+{
+// The sibling drawn last (bFront) or first among those that are not always on top.
+const CEGUI::Window* OuterSibling(const CEGUI::Window& kParent, const CEGUI::Window* pWindow, bool bFront)
+{
+    const CEGUI::Window* pOuter = nullptr;
+    for (std::size_t i = 0; i < kParent.getChildCount(); ++i)
+    {
+        const CEGUI::Window* pSibling = kParent.getChildAtIdx(i);
+        if (pSibling != pWindow && !pSibling->isAlwaysOnTop() &&
+            (pOuter == nullptr || pSibling->isInFront(*pOuter) == bFront))
+            pOuter = pSibling;
+    }
+    return pOuter;
+}
+} // namespace
+
+void RaiseAmongSiblings(CEGUI::Window* pWindow)
+{
+    CEGUI::Window* pParent = pWindow != nullptr ? pWindow->getParent() : nullptr;
+    if (pParent == nullptr)
+        return;
+    Sdk::GuiGuard("raising a HUD window among its siblings",
+                  [&]
+                  {
+                      if (const CEGUI::Window* pTop = OuterSibling(*pParent, pWindow, true);
+                          pTop != nullptr && pTop->isInFront(*pWindow))
+                          pWindow->moveInFront(pTop);
+                  });
+}
+
+void SinkAmongSiblings(CEGUI::Window* pWindow)
+{
+    CEGUI::Window* pParent = pWindow != nullptr ? pWindow->getParent() : nullptr;
+    if (pParent == nullptr)
+        return;
+    Sdk::GuiGuard("sinking a HUD window among its siblings",
+                  [&]
+                  {
+                      if (const CEGUI::Window* pBottom = OuterSibling(*pParent, pWindow, false);
+                          pBottom != nullptr && pWindow->isInFront(*pBottom))
+                          pWindow->moveBehind(pBottom);
+                  });
+}
+
 } // namespace Thalk::HudWindows
