@@ -148,7 +148,8 @@ def hud_windows():
         text("Horloge", area(0.465, 0.08, 0.07, 0.03), [("Visible", "false")]),
         plain("TeamBox", [("Area", area(0.005, 0.1, 0.17, 0.36)), ("MousePassThroughEnabled", "true")],
               [team_box(n) for n in range(1, 5)]),
-        window("SoftDialBox", "GameStats", [("Area", area(0.2, 0.15, 0.6, 0.45)), ("Visible", "false")], [
+        # Below the mini-map, which holds the top right corner over every panel.
+        window("SoftDialBox", "GameStats", [("Area", area(0.18, 0.31, 0.64, 0.45)), ("Visible", "false")], [
             plain("GameStatsTeamABackground", [("Area", area(0.04, 0.08, 0.44, 0.84))]),
             plain("GameStatsTeamBBackground", [("Area", area(0.52, 0.08, 0.44, 0.84))]),
             text("GameStatsTeamA", area(0.05, 0.1, 0.42, 0.8), [("VertFormatting", "TopAligned"),

@@ -96,34 +96,34 @@ const CEGUI::Window* OuterSibling(const CEGUI::Window& kParent, const CEGUI::Win
     }
     return pOuter;
 }
+
+// Moves the window in front of (bFront) or behind its outermost sibling.
+void MoveAmongSiblings(CEGUI::Window* pWindow, bool bFront)
+{
+    CEGUI::Window* pParent = pWindow != nullptr ? pWindow->getParent() : nullptr;
+    if (pParent == nullptr)
+        return;
+    Sdk::GuiGuard("moving a HUD window among its siblings",
+                  [&]
+                  {
+                      const CEGUI::Window* pOuter = OuterSibling(*pParent, pWindow, bFront);
+                      if (pOuter == nullptr || pOuter->isInFront(*pWindow) != bFront)
+                          return;
+                      if (bFront)
+                          pWindow->moveInFront(pOuter);
+                      else
+                          pWindow->moveBehind(pOuter);
+                  });
+}
 } // namespace
 
 void RaiseAmongSiblings(CEGUI::Window* pWindow)
 {
-    CEGUI::Window* pParent = pWindow != nullptr ? pWindow->getParent() : nullptr;
-    if (pParent == nullptr)
-        return;
-    Sdk::GuiGuard("raising a HUD window among its siblings",
-                  [&]
-                  {
-                      if (const CEGUI::Window* pTop = OuterSibling(*pParent, pWindow, true);
-                          pTop != nullptr && pTop->isInFront(*pWindow))
-                          pWindow->moveInFront(pTop);
-                  });
+    MoveAmongSiblings(pWindow, true);
 }
 
 void SinkAmongSiblings(CEGUI::Window* pWindow)
 {
-    CEGUI::Window* pParent = pWindow != nullptr ? pWindow->getParent() : nullptr;
-    if (pParent == nullptr)
-        return;
-    Sdk::GuiGuard("sinking a HUD window among its siblings",
-                  [&]
-                  {
-                      if (const CEGUI::Window* pBottom = OuterSibling(*pParent, pWindow, false);
-                          pBottom != nullptr && pWindow->isInFront(*pBottom))
-                          pWindow->moveBehind(pBottom);
-                  });
+    MoveAmongSiblings(pWindow, false);
 }
-
 } // namespace Thalk::HudWindows
