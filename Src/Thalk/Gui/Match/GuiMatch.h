@@ -536,6 +536,9 @@ private:
     EffectIcons::CSlots m_akHeroEffects;
     CEGUI::Window* m_pReplayRoot = nullptr;
     CEGUI::Window* m_pReplayArrow = nullptr;
+    // The parchment bar under the lit player line: the team's dark blue or
+    // red reads on it, not on the panel's dark brown.
+    CEGUI::Window* m_pReplayLitBar = nullptr;
     std::vector<CEGUI::Window*> m_vpReplayWindows;
     std::vector<CReplayPlayer> m_vkReplayPlayers;
     std::int32_t m_iSelectedReplayEntry = 1;
