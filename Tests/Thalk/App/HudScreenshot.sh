@@ -15,8 +15,18 @@ source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$3"
 cd "$ROOT" || exit 1
 
+OUT="$(realpath --relative-to="$ROOT" "$WORK")"
+# After the fight's picture, the local player opens the Statistics panel
+# (its button at 128 x 19 at 1024 x 768): the panel covers the plates and
+# markers under it. The match tour plays the same fight: these lines are
+# this run's own.
+{
+    grep -vE '^[0-9]+ quit$' Tests/Thalk/App/Data/HudScreenshot.txt
+    printf '661 0 input %s\n' "1 CursorTo 128 19" "2 MouseButton 0 1" "4 MouseButton 0 0"
+    printf '670 screenshot\n675 quit\n'
+} > "$WORK/script.txt"
 SKARVEL_DIRECTINPUT=script SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" -level_name Demo_Tokyo \
-    -match_script Tests/Thalk/App/Data/HudScreenshot.txt -match_seed 11 > "$WORK/out" 2> "$WORK/err" ||
+    -match_script "$OUT/script.txt" -match_seed 11 > "$WORK/out" 2> "$WORK/err" ||
     fail "the run failed"
 for line in "Match HUD: shown" "Screenshot at step 660" "Match HUD line: Player0 killed Player2."; do
     grep -qF -- "$line" "$WORK/out" || fail "the log does not show \"$line\""
