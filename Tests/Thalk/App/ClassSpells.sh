@@ -34,9 +34,11 @@ for class in Wizard Thief Executioner; do
         await 30 "Spell shop: open for slot 0"
         await 50
         # The cursor rests on the second entry: its card hangs over the
-        # third and fourth ones.
+        # third and fourth ones. The free slot's own tip shows first: the
+        # picture waits for the entry's card.
         printf '%d CursorTo %d %d\n' 52 432 267
-        await 60 "Tool tip shown"
+        await 60 "Tool tip shown: $(case "$class" in Wizard) echo Frost bolt ;; Thief) echo Disparition ;;
+            *) echo Roar ;; esac)"
         alt_key 70 0x19
         key 76 0x19
         alt_key 110 0x3E
