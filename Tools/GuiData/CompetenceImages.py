@@ -74,6 +74,14 @@ def sign(values):
     return "strike"
 
 
+# Spells that act alike by their definition and are told apart by what they
+# throw or do: a star, an orb, a slowing hourglass; a dash, a trick, a burst
+# of speed; a jump; a blink; a roar's waves.
+OWN_SIGNS = {"MagicStar": "star bolt", "ArcaneOrb": "orb", "LimitationDeVitesse": "slowing bolt",
+             "Sprint": "dash", "JmeDonneLeSpeed": "burst", "Jsuisplusla_Jsuisla": "blink",
+             "Roar": "roar", "Sautdansletas": "leap"}
+
+
 def covers(kind, x, y):
     """How much of the pixel at x, y (centre 0, 0, radius 1) the sign takes, 0 to 1."""
     r = math.hypot(x, y)
@@ -90,8 +98,39 @@ def covers(kind, x, y):
         t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
         return band(math.hypot(x - ax - t * dx, y - ay - t * dy), width)
 
+    def star(cx, cy, outer, inner, points):
+        angle = math.atan2(y - cy, x - cx)
+        reach = inner + (outer - inner) * abs(math.cos(points * angle / 2))
+        return max(0.0, min(1.0, (reach - math.hypot(x - cx, y - cy)) / edge))
+
+    def chevron(cx, width):
+        return max(line(cx - width, -0.45, cx + width, 0, 0.07), line(cx + width, 0, cx - width, 0.45, 0.07))
+
     if kind == "bolt":
         return max(dot(0.25, -0.25, 0.28), line(-0.6, 0.6, 0.25, -0.25, 0.09))
+    if kind == "star bolt":
+        return max(star(0.2, -0.2, 0.5, 0.2, 5), line(-0.65, 0.65, -0.05, 0.05, 0.06),
+                   line(-0.35, 0.7, 0.05, 0.3, 0.04))
+    if kind == "orb":
+        return max(band(math.hypot(x - 0.1, y + 0.1) - 0.45, 0.08), dot(0.1, -0.1, 0.2),
+                   dot(-0.55, 0.55, 0.09), dot(0.62, 0.5, 0.07))
+    if kind == "slowing bolt":
+        hourglass = abs(x - 0.2) < abs(y + 0.15) * 0.8 and abs(y + 0.15) < 0.45
+        return max(1.0 if hourglass else 0.0, line(-0.25, -0.6, 0.65, -0.6, 0.06), line(-0.25, 0.3, 0.65, 0.3, 0.06),
+                   line(-0.7, 0.7, -0.3, 0.3, 0.07))
+    if kind == "dash":
+        return max(chevron(0.3, 0.3), chevron(-0.1, 0.3), line(-0.75, 0, -0.45, 0, 0.05))
+    if kind == "burst":
+        return star(0, 0, 0.7, 0.25, 8) * (1.0 - dot(0, 0, 0.15))
+    if kind == "blink":
+        dashes = line(-0.4, 0.4, 0.4, -0.4, 0.05) if int((x - y + 2) * 4) % 2 else 0.0
+        return max(band(math.hypot(x + 0.5, y - 0.5) - 0.2, 0.06), dot(0.5, -0.5, 0.22), dashes)
+    if kind == "roar":
+        return max(dot(-0.55, 0, 0.16), *[band(math.hypot(x + 0.7, y) - radius, 0.06) * (1.0 if abs(y) < (x + 0.7) * 0.9 else 0.0)
+                                           for radius in (0.45, 0.8, 1.15)])
+    if kind == "leap":
+        arc = band(math.hypot(x, (y - 0.3) / 0.9) - 0.6, 0.07) if y < 0.3 else 0.0
+        return max(arc, band(math.hypot((x - 0.6) / 1.6, y - 0.45) - 0.18, 0.05), dot(0.6, 0.15, 0.12))
     if kind == "zone":
         return max(band(r - 0.55, 0.1), dot(0, 0, 0.15))
     if kind == "lasting":
@@ -112,12 +151,12 @@ def covers(kind, x, y):
     return max(line(-0.55, -0.55, 0.55, 0.55, 0.09), line(-0.55, 0.55, -0.1, 0.1, 0.07))
 
 
-def picture(hero_class, school, values):
+def picture(hero_class, school, name, values):
     """SIZE x SIZE pixels, top row first."""
     base = CLASS_COLOURS[hero_class]
     frame = SCHOOL_COLOURS[school]
     ink = CATEGORY_COLOURS.get(values.get("Category", "Degat"), (255, 255, 255))
-    kind = sign(values)
+    kind = OWN_SIGNS.get(name, sign(values))
     rows = []
     for py in range(SIZE):
         row = []
@@ -234,7 +273,7 @@ def competence_pictures():
         for school, names in enumerate(schools):
             for name in names:
                 values = definition(name)
-                rows = picture(hero_class, school, values)
+                rows = picture(hero_class, school, name, values)
                 out.append((COMPETENCE_SET, name, rows))
                 out.append((values["Competence"], values["Logo"], rows))
     return out

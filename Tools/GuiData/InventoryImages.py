@@ -9,6 +9,7 @@ by MakeGuiData.py through files()."""
 import os
 
 import GuiXml
+import Pictograms as P
 from StartMenuLayouts import gui_atlas, imageset
 
 ICON = 32
@@ -32,7 +33,7 @@ def numbered(stem, count):
 
 ITEMS = {
     "Consommables": [("potionvie", (200, 40, 40, 255)), ("potionmana", (40, 80, 210, 255)),
-                     ("elixirvie", (230, 120, 130, 255)), ("piegedegats", (120, 110, 100, 255)),
+                     ("elixirvie", (230, 120, 130, 255)), ("piegedegats", (175, 170, 160, 255)),
                      # The elixirs a hero takes into the match, lighter than the potions.
                      ("elixirmana", (120, 150, 240, 255)), ("elixirdegats", (235, 160, 60, 255))],
     "Grigris": [("grigris_wizard_charm%d" % n, (90 + 40 * n, 200 - 30 * n, 60, 255)) for n in range(4)] +
@@ -74,10 +75,50 @@ def icons(entries, framed):
     return px, [(name, (n * ICON, 0, ICON, ICON)) for n, (name, _) in enumerate(entries)]
 
 
+def flask(u, v):
+    """A round potion bottle with its neck."""
+    return P.disc(0.5, 0.62, 0.3)(u, v) or (abs(u - 0.5) < 0.1 and 0.14 < v < 0.4)
+
+
+def vial(u, v):
+    """A tall elixir vial with its neck."""
+    return P.ellipse(0.5, 0.6, 0.2, 0.32)(u, v) or (abs(u - 0.5) < 0.08 and 0.1 < v < 0.35)
+
+
+def jaws(u, v):
+    """A trap's open jaws: two rows of teeth round a plate."""
+    teeth = any(P.polygon([(cx - 0.08, row), (cx + 0.08, row), (cx, row + tip)])(u, v)
+                for row, tip, columns in ((0.62, -0.17, (0.22, 0.5, 0.78)), (0.38, 0.17, (0.36, 0.64)))
+                for cx in columns)
+    return teeth or (0.62 <= v < 0.74 and 0.12 < u < 0.88) or (0.26 < v <= 0.38 and 0.12 < u < 0.88)
+
+
+CORK = (150, 105, 60, 255)
+# The potions are round bottles, the elixirs tall vials with a spark of what
+# they raise, the trap its jaws, each in its colour over a dark ground.
+CONSUMABLES = {
+    "potionvie": [(flask, None), (P.segment(0.5, 0.1, 0.5, 0.18, 0.12), CORK), (P.plus(0.5, 0.64, 0.14, 0.07), P.PARCHMENT)],
+    "potionmana": [(flask, None), (P.segment(0.5, 0.1, 0.5, 0.18, 0.12), CORK), (P.drop(0.5, 0.64, 0.13), P.PARCHMENT)],
+    "elixirvie": [(vial, None), (P.segment(0.5, 0.06, 0.5, 0.13, 0.1), CORK), (P.heart(0.5, 0.62, 0.13), P.PARCHMENT)],
+    "elixirmana": [(vial, None), (P.segment(0.5, 0.06, 0.5, 0.13, 0.1), CORK), (P.star(0.5, 0.62, 0.15), P.PARCHMENT)],
+    "elixirdegats": [(vial, None), (P.segment(0.5, 0.06, 0.5, 0.13, 0.1), CORK),
+                     *P.sword(0.38, 0.8, 0.62, 0.4, 0.5)],
+    "piegedegats": [(jaws, None)],
+}
+
+
+def consumables(px, entries):
+    for n, (name, colour) in enumerate(entries):
+        layers = [(shape, colour if ink is None else ink) for shape, ink in CONSUMABLES[name]]
+        P.paint(px, (n * ICON + 3, 3, ICON - 6, ICON - 6), [(lambda u, v: True, P.DARK)] + layers)
+
+
 def files():
     out = {}
     for name, entries in list(ITEMS.items()) + list(SHARED.items()):
         px, regions = icons(entries, name != "Boutons")
+        if name == "Consommables":
+            consumables(px, entries)
         out[os.path.join("Imagesets", name + ".tga")] = GuiXml.tga_bytes(px)
         out[os.path.join("Imagesets", name + ".imageset")] = imageset(name, regions)
     return out

@@ -35,6 +35,7 @@ import EventAlertImages  # noqa: E402
 import MiniMapLayouts  # noqa: E402
 import InventoryImages  # noqa: E402
 import CompetenceImages  # noqa: E402
+import Pictograms  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
@@ -169,13 +170,19 @@ def atlas_pixels():
 
 def spell_slots(px):
     """Open: a gold ring round a dark well; closed: a plain dark disc; the
-    ultimate's mark: a small gold disc in the top right; unavailable: a red cross."""
+    ultimate's mark: a small gold medal in the top right, a star on its disc
+    hung from a red ribbon; unavailable: a red cross."""
     x0, y0, w, h = IMAGES["Sort_Open"]
     disc(px, (x0, y0, w, h), GOLD)
     disc(px, (x0 + 4, y0 + 4, w - 8, h - 8), STONE)
     disc(px, IMAGES["Sort_Close"], STONE)
     x0, y0, w, h = IMAGES["ultime"]
-    disc(px, (x0 + w // 2, y0, w // 2, h // 2), GOLD_LIGHT)
+    ribbon = (190, 40, 40, 255)
+    Pictograms.paint(px, (x0 + w // 2, y0, w // 2, h // 2),
+                     [(Pictograms.polygon([(0.2, 0.0), (0.42, 0.0), (0.58, 0.45), (0.36, 0.45)]), ribbon),
+                      (Pictograms.polygon([(0.58, 0.0), (0.8, 0.0), (0.64, 0.45), (0.42, 0.45)]), ribbon),
+                      (Pictograms.disc(0.5, 0.64, 0.34), GOLD_DARK), (Pictograms.disc(0.5, 0.64, 0.27), GOLD_LIGHT),
+                      (Pictograms.star(0.5, 0.66, 0.2), GOLD_DARK)])
     x0, y0, w, h = IMAGES["unvailable"]
     for i in range(w):
         for t in range(-1, 2):

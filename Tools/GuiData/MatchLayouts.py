@@ -8,6 +8,7 @@ from xml.etree import ElementTree
 
 import ChatLayouts
 import Fonts
+import Glyphs
 import GuiXml
 import Pictograms
 
@@ -148,7 +149,8 @@ def hud_windows():
         text("Horloge", area(0.465, 0.08, 0.07, 0.03), [("Visible", "false")]),
         plain("TeamBox", [("Area", area(0.005, 0.1, 0.17, 0.36)), ("MousePassThroughEnabled", "true")],
               [team_box(n) for n in range(1, 5)]),
-        window("SoftDialBox", "GameStats", [("Area", area(0.2, 0.15, 0.6, 0.45)), ("Visible", "false")], [
+        # Below the mini-map, which holds the top right corner over every panel.
+        window("SoftDialBox", "GameStats", [("Area", area(0.18, 0.31, 0.64, 0.45)), ("Visible", "false")], [
             plain("GameStatsTeamABackground", [("Area", area(0.04, 0.08, 0.44, 0.84))]),
             plain("GameStatsTeamBBackground", [("Area", area(0.52, 0.08, 0.44, 0.84))]),
             text("GameStatsTeamA", area(0.05, 0.1, 0.42, 0.8), [("VertFormatting", "TopAligned"),
@@ -432,17 +434,27 @@ def result_banner(px, x0, y0, w, h, colour, rim, won):
             rect(px, cx - 7, y0 + h // 4, 14, 3, rim)
 
 
+SCORE_BORDER = (16, 12, 10, 255)
+DIGIT_W, DIGIT_H = 45, 36
+
+
 def objet():
     px = [[(0, 0, 0, 0)] * SIZE for _ in range(SIZE)]
     images = {}
+    # The round score's digits and dash in the face of the HUD's texts, its
+    # teams' colours with a dark border as the HUD's bordered fonts draw;
+    # a digit's picture has its window's shape on a 4:3 screen (a quarter of
+    # 0.45 wide, 0.12 high), so that its figure is not stretched.
+    face = Glyphs.Face(Glyphs.HUD_FACE)
     for value in range(10):
-        x = value * 25
-        digit(px, x, 0, 25, 45, value, BLUE)
-        images["NumberBlue%d" % value] = (x, 0, 25, 45)
-        digit(px, x, 50, 25, 45, value, RED)
-        images["NumberRed%d" % value] = (x, 50, 25, 45)
-    rect(px, 0, 100 + 18, 40, 9, GOLD)
-    images["Tiret"] = (0, 100, 40, 45)
+        for colour, name, top in ((BLUE, "NumberBlue%d", 0), (RED, "NumberRed%d", 2 * DIGIT_H)):
+            x, y = (value % 5) * DIGIT_W, top + (value // 5) * DIGIT_H
+            Glyphs.draw(px, x, y, DIGIT_W, DIGIT_H, str(value), colour, SCORE_BORDER, 3, face=face)
+            images[name % value] = (x, y, DIGIT_W, DIGIT_H)
+    # The dash's window is a tenth of the pop-up, five times as wide as high:
+    # the face's hyphen drawn to the picture's middle third and its length.
+    Glyphs.draw(px, 5 * DIGIT_W, 0, 30, 12, "-", GOLD, SCORE_BORDER, 2, face=face, fill=True)
+    images["Tiret"] = (5 * DIGIT_W + 4, 2, 22, 8)
     result_banner(px, 0, 150, 250, 48, (34, 84, 44, 255), GOLD, True)
     images["win"] = (0, 150, 250, 48)
     result_banner(px, 0, 202, 250, 48, (92, 30, 28, 255), (150, 140, 125, 255), False)

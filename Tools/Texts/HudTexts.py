@@ -55,6 +55,33 @@ ALERT_TEXTS = [
     ("FXNotLaunchedEntraveState", "Impossible en étant entravé", "You cannot do that while rooted"),
 ]
 
+# The random events' alerts: the warning before one, its announcement and its
+# count-downs, its reminders and its end; and the line an old item's card
+# ends with: label, French, English. Appended after every other label, so
+# that the labels before keep their IDs.
+EVENT_ALERT_TEXTS = [
+    ("TreasureGameAnnonce", "Attention, un événement approche !", "Watch out, an event is coming!"),
+    ("TreasureGameEnd", "L'événement est terminé", "The event is over"),
+    ("TreasureGameCacheCacheAnnonce", "Cache-cache : la nuit tombe", "Hide and seek: night falls"),
+    ("TreasureGameOnBoardAnnonce", "Caméra embarquée !", "On-board camera!"),
+    ("TreasureGameSilenceAnnonce", "Silence : plus aucun sort", "Silence: no more spells"),
+    ("TreasureGameUpsideDownAnnonce", "Le monde à l'envers !", "Upside down!"),
+    ("TreasureGameDontTouchAnnonce", "Pas touche : ne touchez à rien !", "Hands off: touch nothing!"),
+    ("TreasureGame123SoleilAnnonce", "1, 2, 3, soleil : ne bougez plus au signal", "Red light: freeze at the signal"),
+    ("TreasureGame123SoleilA", "1...", "1..."),
+    ("TreasureGame123SoleilB", "2...", "2..."),
+    ("TreasureGame123SoleilC", "3...", "3..."),
+    ("TreasureGame123SoleilD", "Soleil ! Plus un geste !", "Red light! Freeze!"),
+    ("TreasureGameSpeedyAnnonce", "Vitesse : tout le monde accélère", "Speedy: everyone speeds up"),
+    ("TreasureGameSpeedyA", "Prêts...", "Ready..."),
+    ("TreasureGameSpeedyB", "Partez...", "Steady..."),
+    ("TreasureGameSpeedyC", "Courez !", "Run!"),
+    ("TreasureGameBombeAnnonce", "La bombe ! Passez-la avant qu'elle explose", "The bomb! Pass it on before it blows up"),
+    ("TreasureGameBombeRappel", "La bombe tourne toujours !", "The bomb is still ticking!"),
+    ("TreasureGameRerollAnnonce", "Les sorts sont rebattus : choisissez-en d'autres", "Spells reset: choose new ones"),
+    ("OLD_ITEM", "Objet ancien : il n'est plus en vente.", "Old item: it is no longer sold."),
+]
+
 # The match result over the screen's middle once a team has won the rounds
 # the match asks: label, French, English.
 RESULT_TEXTS = [

@@ -452,6 +452,29 @@ std::string TextOrFallback(const std::string& strText, const std::string& strLab
     return IsTextOfMissingLabel(strText, strLabel) ? Sdk::EscapeGuiMarkup(Sdk::GuiValidUtf8(strFallback)) : strText;
 }
 
+std::string FitTextToWidth(const CEGUI::Font& kFont, const std::string& strPlain, float fMaxPixels)
+{
+    auto width = [&kFont](const std::string& strText)
+    { return Sdk::GetGuiTextExtent(kFont, Sdk::EscapeGuiMarkup(strText)); };
+    if (width(strPlain) <= fMaxPixels)
+        return strPlain;
+    static constexpr const char* CUT_MARK = "...";
+    std::string strCut = strPlain;
+    while (!strCut.empty())
+    {
+        // Back by one whole character: its continuation bytes, then its lead byte.
+        while (!strCut.empty() && (static_cast<unsigned char>(strCut.back()) & 0xC0u) == 0x80u)
+            strCut.pop_back();
+        if (!strCut.empty())
+            strCut.pop_back();
+        while (!strCut.empty() && strCut.back() == ' ')
+            strCut.pop_back();
+        if (width(strCut + CUT_MARK) <= fMaxPixels)
+            break;
+    }
+    return strCut + CUT_MARK;
+}
+
 CEGUI::String GetLocalizedTextOr(const std::string& strLabel, const std::string& strFallback)
 {
     return Sdk::GuiUtf8ToCegui(TextOrFallback(ToStdString(GetLocalizedText(strLabel)), strLabel, strFallback));

@@ -8,6 +8,7 @@
 namespace CEGUI
 {
 class EventArgs;
+class Font;
 class Scrollbar;
 class String;
 class Window;
@@ -76,6 +77,9 @@ bool IsTextOfMissingLabel(const std::string& strText, const std::string& strLabe
 std::string TextOrFallback(const std::string& strText, const std::string& strLabel, const std::string& strFallback);
 // The same over the label's display text.
 CEGUI::String GetLocalizedTextOr(const std::string& strLabel, const std::string& strFallback);
+// A plain text (no markup) as it fits the width in the font: whole, or cut
+// on a character and ended with "...".
+std::string FitTextToWidth(const CEGUI::Font& kFont, const std::string& strPlain, float fMaxPixels);
 
 // A uniform CEGUI colour rectangle of an opaque colour (components 0 to 1).
 std::string ColourToProperty(float fRed, float fGreen, float fBlue);

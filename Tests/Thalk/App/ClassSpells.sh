@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Each hero class's spells on Demo_Tokyo. First, for each class, the game's
 # GUI on an off-screen GL device, the mouse scripted: a click on the hero's
-# first free spell slot opens the spell shop and the picture is taken once
-# no fade runs; the shop lists the class's thirteen competences, none of
-# them missing (the pictures are for the eye). Then one headless match
+# first free spell slot opens the spell shop, the cursor rests on its second
+# entry and the picture is taken once its card shows (the Thief's in
+# French): the card is drawn in front of the entries after it; the shop
+# lists the class's thirteen competences, none of them missing. Then one headless match
 # a class, driven by the match script: heroes of the class each learn one of
 # the competences (order 18) and cast it on the ground where an enemy Thief
 # walks into their room, or on a friend, and the log shows what each one did:
@@ -32,19 +33,37 @@ for class in Wizard Thief Executioner; do
         click 20 430 730
         await 30 "Spell shop: open for slot 0"
         await 50
-        alt_key 60 0x19
-        alt_key 100 0x3E
+        # The cursor rests on the second entry: its card hangs over the
+        # third and fourth ones. The free slot's own tip shows first: the
+        # picture waits for the entry's card.
+        printf '%d CursorTo %d %d\n' 52 432 267
+        await 60 "Tool tip shown: $(case "$class" in Wizard) echo Frost bolt ;; Thief) echo Disparition ;;
+            *) echo Roar ;; esac)"
+        alt_key 70 0x19
+        key 76 0x19
+        alt_key 110 0x3E
     } > "$WORK/$class-events"
-    mkdir -p "$WORK/$class"
-    XDG_DOCUMENTS_DIR="$WORK/$class/Documents" SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/$class-events" \
+    # The Thief's shop reads in French, the others' in English.
+    mkdir -p "$WORK/$class-shop/Documents/Skarvel"
+    printf '<Config.xml><Options><Language>%s</Language></Options></Config.xml>\n' \
+        "$([ "$class" = Thief ] && echo Fra || echo Eng)" > "$WORK/$class-shop/Documents/Skarvel/Config.xml"
+    XDG_DOCUMENTS_DIR="$WORK/$class-shop/Documents" SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/$class-events" \
         SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" -level_name Demo_Tokyo \
         -match_script "$OUT/$class-shop.txt" -match_seed 11 > "$WORK/out" 2> "$WORK/err" ||
         fail "the $class's shop run failed"
     grep -qF "Spell shop: open for slot 0" "$WORK/out" || fail "the $class's shop did not open"
-    SHOT="$(ls "$WORK/$class/Documents/Skarvel"/*_001.jpg 2> /dev/null)"
+    # Alt+P writes a JPEG picture, P again at once a PNG one.
+    SHOT="$(ls "$WORK/$class-shop/Documents/Skarvel"/*_002.png 2> /dev/null)"
     [ -n "$SHOT" ] || fail "no picture of the $class's shop"
     mkdir -p "${SKARVEL_SCREENSHOT_DIR:-$WORK/shots}"
-    cp "$SHOT" "${SKARVEL_SCREENSHOT_DIR:-$WORK/shots}/ClassSpells-$class-shop.jpg"
+    cp "$SHOT" "${SKARVEL_SCREENSHOT_DIR:-$WORK/shots}/ClassSpells-$class-shop.png"
+    # The second entry's card, right of and below the cursor, over the third
+    # and fourth entries (at 475 and 549 x 231, 61 x 73): its dark face with
+    # its light title and description and its orange kind line, no entry's
+    # picture through it.
+    "$PIXELS" "$SHOT" Card=470,265,130,90:38,33,30:80 Texts=466,266,180,110:240,240,240:30px \
+        Kind=466,320,185,20:240,150,60:20px > "$WORK/pixels" ||
+        fail "the $class's card is not in front of the shop: $(cat "$WORK/pixels")"
     # Every entry found its competence's FX and picture.
     ! grep -E "Spell shop: .*(missing|unknown)|Unable to locate the FX" "$WORK/out" ||
         fail "the $class's shop misses a competence"

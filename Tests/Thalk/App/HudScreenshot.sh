@@ -7,21 +7,38 @@
 # layout puts it: the team score windows with the clock at the script's time,
 # the local hero's life and mana bars, the name bars over the heroes (a long
 # name cut to the plate's widest text, and in the team mate's team box to
-# the box) and the kill feed's two lines, left of the hero panel.
+# the box) and the kill feed's two lines, left of the hero panel. A third,
+# once the player clicked the Statistics button, shows that panel over the
+# plates and clear of the mini-map.
 # Usage: HudScreenshot.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$3"
 cd "$ROOT" || exit 1
 
-SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" -level_name Demo_Tokyo \
-    -match_script Tests/Thalk/App/Data/HudScreenshot.txt -match_seed 11 > "$WORK/out" 2> "$WORK/err" ||
+OUT="$(realpath --relative-to="$ROOT" "$WORK")"
+# After the fight's picture, the local player opens the Statistics panel
+# (its button at 128 x 19 at 1024 x 768): the panel covers the plates and
+# markers under it. The match tour plays the same fight: these lines are
+# this run's own.
+{
+    grep -vE '^[0-9]+ quit$' Tests/Thalk/App/Data/HudScreenshot.txt
+    printf '661 0 input %s\n' "1 CursorTo 128 19" "2 MouseButton 0 1" "4 MouseButton 0 0"
+    printf '670 screenshot\n675 quit\n'
+} > "$WORK/script.txt"
+SKARVEL_DIRECTINPUT=script SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" -level_name Demo_Tokyo \
+    -match_script "$OUT/script.txt" -match_seed 11 > "$WORK/out" 2> "$WORK/err" ||
     fail "the run failed"
 for line in "Match HUD: shown" "Screenshot at step 660" "Match HUD line: Player0 killed Player2."; do
     grep -qF -- "$line" "$WORK/out" || fail "the log does not show \"$line\""
 done
 START="$(ls "$USER_FOLDER"/*_001.png 2> /dev/null)"
 SHOT="$(ls "$USER_FOLDER"/*_002.png 2> /dev/null)"
-[ -n "$START" ] && [ -n "$SHOT" ] || fail "not two screenshots written"
+STATS="$(ls "$USER_FOLDER"/*_003.png 2> /dev/null)"
+[ -n "$START" ] && [ -n "$SHOT" ] && [ -n "$STATS" ] || fail "not three screenshots written"
+mkdir -p "${SKARVEL_SCREENSHOT_DIR:-$WORK/shots}"
+for shot in "$START" "$SHOT" "$STATS"; do
+    cp "$shot" "${SKARVEL_SCREENSHOT_DIR:-$WORK/shots}/HudScreenshot-$(basename "$shot")"
+done
 # What the HUD's texts read at each screenshot (the log lists them).
 shown() {
     grep -o 'Screenshot .*' "$WORK/out" |
@@ -91,4 +108,12 @@ TEAM_NAME="$(shown 660 Match/TeamBox/Player1/Name)"
     WizardPlate=$WIZARD_PLATE:51,102,255:40 ExecutionerPlate=$EXECUTIONER_PLATE:51,102,255:40 \
     KillFeedKiller=15,669,45,12:51,102,255:5 KillFeedVictim=140,669,60,12:255,0,0:5 ||
     fail "the picture does not show the match HUD over the scene"
+# Once the Statistics button is clicked, the panel covers the plates and the
+# markers under it (the Wizard's blue plate, seen in the second picture, is
+# gone) and clears the mini-map: the red team's times, at its right end, read
+# whole in their light letters.
+"$TOOL" "$STATS" Face=400,400,200,100:38,32,28:90 RedTeamTimes=720,272,50,40:210,205,190:60px > "$WORK/pixels" ||
+    fail "the Statistics panel does not show whole: $(cat "$WORK/pixels")"
+! "$TOOL" "$STATS" WizardPlate=455,330,110,20:51,102,255:20px > "$WORK/pixels" ||
+    fail "a plate is drawn over the Statistics panel: $(cat "$WORK/pixels")"
 exit 0

@@ -6,8 +6,10 @@
 # playback's step rate (steps over the game's own clock, which a busy machine
 # slows with them), and a click on a player's line views that player's hero.
 # The playback still writes the recording's checksum of every step.
-# Usage: ReplayControls.sh <program> <project root>
+# The lit line reads on a parchment bar in the picture taken at the end.
+# Usage: ReplayControls.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
+PIXELS="$3"
 cd "$ROOT" || exit 1
 OUT="$(realpath --relative-to="$ROOT" "$WORK")"
 
@@ -68,4 +70,12 @@ awk -v sp="$S_PLAY" -v cp="$C_PLAY" -v sf="$S_FAST" -v cf="$C_FAST" -v sv="$S_VI
         exit !(ratio >= 1.4 && ratio <= 2.8)
     }' || fail "x2.00 did not double the playback's step rate: \"$PACE\""
 cmp -s "$WORK/record/checksums.txt" "$WORK/checksums.txt" || fail "the playback's checksums differ"
+SHOT="$(ls "$USER_FOLDER"/*.png 2> /dev/null | tail -n 1)"
+[ -n "$SHOT" ] || fail "no picture of the replay panel"
+mkdir -p "${SKARVEL_SCREENSHOT_DIR:-$WORK/shots}"
+cp "$SHOT" "${SKARVEL_SCREENSHOT_DIR:-$WORK/shots}/ReplayControls-panel.png"
+# The clicked line (at 900 x 485) lit: the Executioner's player's name in
+# team 2's dark red on a parchment bar, which the panel's dark brown is not.
+"$PIXELS" "$SHOT" LitBar=830,468,140,34:209,196,163:50 LitName=832,476,70,16:170,0,0:20px > "$WORK/pixels" ||
+    fail "the lit line does not read on its bar: $(cat "$WORK/pixels")"
 exit 0

@@ -194,8 +194,18 @@ TEST_F(EndStatsScreen, BothTeamsTablesStarTheBestAndGildTheLocalColumn)
     EXPECT_EQ(TextOf("EndGameStats/Decor/BackList1/Header/P1"), "Ann");
     EXPECT_EQ(TextOf("EndGameStats/Decor/BackList1/Header/P2"), "#color#FFE05AFFBob#/color#");
     EXPECT_EQ(TextOf("EndGameStats/Decor/BackList1/Header/P4"), "");
-    EXPECT_EQ(TextOf("EndGameStats/Decor/BackList2/Header/P2"), Sdk::EscapeGuiMarkup("E#color#FF0000FFvil"))
-        << "a name's markup does not act";
+    // A name's markup does not act; a name wider than its column ends with
+    // "..." within it.
+    const std::string strEvil = TextOf("EndGameStats/Decor/BackList2/Header/P2");
+    const std::string strWhole = Sdk::EscapeGuiMarkup("E#color#FF0000FFvil");
+    EXPECT_TRUE(strEvil == strWhole || (strEvil.size() > 3 && strEvil.compare(strEvil.size() - 3, 3, "...") == 0 &&
+                                        strWhole.rfind(strEvil.substr(0, strEvil.size() - 3), 0) == 0))
+        << strEvil;
+    EXPECT_EQ(strEvil.rfind(Sdk::EscapeGuiMarkup("E#"), 0), 0u) << strEvil;
+    const CEGUI::Window* pEvil = Cegui("EndGameStats/Decor/BackList2/Header/P2");
+    ASSERT_NE(pEvil, nullptr);
+    ASSERT_NE(pEvil->getFont(), nullptr);
+    EXPECT_LE(pEvil->getFont()->getTextExtent(pEvil->getText()), pEvil->getPixelSize().d_width);
     ASSERT_NE(List(1), nullptr);
     EXPECT_EQ(List(1)->getItemCount(), 24u);
     EXPECT_EQ(List(2)->getItemCount(), 24u);

@@ -272,10 +272,41 @@ TEST_F(GuiGameStats, NamesShowAsTypedAndAPlayerWithoutAHeroOnlyHisName)
     m_pViewed = m_vpHeroes[0].get();
     Start();
     Frame();
-    EXPECT_EQ(Sdk::GetGuiShownText(Text(0, "GameStatsPlayer")),
-              Sdk::GetGuiShownText(Sdk::EscapeGuiMarkup("#color#FF0000FFX#/color#")))
-        << "the local name's own markup is not its colour";
+    // The name shows as typed, or as much of it as its column holds and
+    // "...", as a plate cuts it.
+    const std::string strShown = Sdk::GetGuiShownText(Text(0, "GameStatsPlayer"));
+    const std::string strWhole = Sdk::GetGuiShownText(Sdk::EscapeGuiMarkup("#color#FF0000FFX#/color#"));
+    const std::string strCut = strShown.size() > 3 ? strShown.substr(0, strShown.size() - 3) : std::string();
+    EXPECT_TRUE(strShown == strWhole || (strShown.size() > 3 && strShown.compare(strCut.size(), 3, "...") == 0 &&
+                                         strWhole.rfind(strCut, 0) == 0))
+        << "the local name's own markup is not its colour: " << strShown;
     EXPECT_EQ(Text(1, "GameStatsPlayer"), "P2");
     EXPECT_EQ(Text(1, "GameStatsKills"), "");
+}
+
+// A long name ends with "..." within its column: it never runs into the
+// kills beside it.
+TEST_F(GuiGameStats, ALongNameEndsWithDotsWithinItsColumn)
+{
+    AddPlayers({1, 2});
+    const std::string strLong = "Wolfgang_Amadeus_Mozart_of_Salzburg_and_Vienna";
+    m_host.m_kSession.m_mapPlayers[2].m_sPlayerName = strLong;
+    m_vpHeroes[1]->SetLogin(strLong);
+    m_pViewed = m_vpHeroes[0].get();
+    Start();
+    Frame();
+    CEGUI::Window* pName = Row(1, "GameStatsPlayer");
+    ASSERT_NE(pName, nullptr);
+    const std::string strShown = Text(1, "GameStatsPlayer");
+    ASSERT_GT(strShown.size(), 3u);
+    EXPECT_EQ(strShown.substr(strShown.size() - 3), "...");
+    EXPECT_EQ(strLong.rfind(strShown.substr(0, strShown.size() - 3), 0), 0u) << strShown;
+    ASSERT_NE(pName->getFont(), nullptr);
+    EXPECT_LE(Sdk::GetGuiTextExtent(*pName->getFont(), strShown), pName->getPixelSize().d_width);
+    const CEGUI::Window* pKills = Row(1, "GameStatsKills");
+    ASSERT_NE(pKills, nullptr);
+    EXPECT_LE(CEGUI::CoordConverter::asAbsolute(pName->getXPosition() + pName->getWidth(),
+                                                pName->getParentPixelSize().d_width),
+              CEGUI::CoordConverter::asAbsolute(pKills->getXPosition(), pKills->getParentPixelSize().d_width));
 }
 } // namespace

@@ -13,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -168,16 +171,25 @@ TEST_F(GuiMatchHudPixels, TheRoundPopUpDrawsEachTeamsScoreDigit)
 {
     if (!m_bGl)
         GL_MISSING() << "no GL device";
-    // The digit pictures' segments on a 5 x 9 grid, as the GUI data draws them.
-    struct CSegment
+    // The digit pictures as the GUI data ships them: 45 x 36 pixels each, five
+    // a row, the blue ones from the atlas's top, the red ones two rows lower,
+    // a 32-bit TGA stored from its bottom row.
+    constexpr int CELL_W = 45, CELL_H = 36;
+    std::ifstream kFile(std::string(SKARVEL_PROJECT_DIR) + "/Data/Gui/Imagesets/Objet.tga", std::ios::binary);
+    const std::vector<std::uint8_t> vTga((std::istreambuf_iterator<char>(kFile)), std::istreambuf_iterator<char>());
+    ASSERT_GT(vTga.size(), 18u);
+    const int iAtlasW = vTga[12] | (vTga[13] << 8), iAtlasH = vTga[14] | (vTga[15] << 8);
+    ASSERT_EQ(vTga[16], 32);
+    ASSERT_GE(vTga.size(), 18u + std::size_t(iAtlasW) * iAtlasH * 4);
+    // Whether the picture of a digit is lit (opaque in its team's colour) at a cell of its grid.
+    auto pictureLit = [&](bool bTeam1, int iDigit, int iX, int iY)
     {
-        char m_cName;
-        float m_fX, m_fY, m_fW, m_fH;
+        const int iRow = iAtlasH - 1 - ((bTeam1 ? 0 : 2 * CELL_H) + iDigit / 5 * CELL_H + iY);
+        const std::uint8_t* pPixel = vTga.data() + 18 + (std::size_t(iRow) * iAtlasW + iDigit % 5 * CELL_W + iX) * 4;
+        // BGRA: blue first.
+        const int iTeam = bTeam1 ? pPixel[0] : pPixel[2];
+        return pPixel[3] > 128 && iTeam > 150;
     };
-    const CSegment akSegments[] = {{'a', 1, 0, 3, 1}, {'b', 4, 1, 1, 3}, {'c', 4, 5, 1, 3}, {'d', 1, 8, 3, 1},
-                                   {'e', 0, 5, 1, 3}, {'f', 0, 1, 1, 3}, {'g', 1, 4, 3, 1}};
-    const char* const aszDigits[] = {"abcdef", "bc",     "abged", "abgcd",   "fgbc",
-                                     "afgcd",  "afgedc", "abc",   "abcdefg", "abcdfg"};
     struct CCase
     {
         std::int32_t m_iTeam1;
@@ -203,21 +215,43 @@ TEST_F(GuiMatchHudPixels, TheRoundPopUpDrawsEachTeamsScoreDigit)
             ASSERT_GT(kRect.getWidth(), 20.0f);
             // The team-1 digit left of the centre, the team-2 one right of it.
             EXPECT_EQ(kRect.right() <= WIDTH / 2.0f, bTeam1);
-            const std::string strLit = aszDigits[bTeam1 ? kCase.m_iTeam1 : kCase.m_iTeam2];
-            for (const CSegment& kSegment : akSegments)
+            // The frame read on the picture's grid: lit where the team's colour stands out.
+            std::vector<bool> vDrawn;
+            for (int iY = 0; iY < CELL_H; ++iY)
+                for (int iX = 0; iX < CELL_W; ++iX)
+                {
+                    const int iPx = int(kRect.left() + (iX + 0.5f) / CELL_W * kRect.getWidth());
+                    const int iPy = int(kRect.top() + (iY + 0.5f) / CELL_H * kRect.getHeight());
+                    const std::uint8_t* pPixel = kFrame.At(iPx, iPy);
+                    const int iTeam = bTeam1 ? pPixel[2] : pPixel[0];
+                    const int iOther = bTeam1 ? pPixel[0] : pPixel[2];
+                    vDrawn.push_back(iTeam > 150 && iTeam > iOther + 80);
+                }
+            // The drawn digit is the picture of the team's wins, and no other digit's picture is as close.
+            std::vector<int> vAgree(10, 0);
+            for (int iDigit = 0; iDigit < 10; ++iDigit)
+                for (int iY = 0; iY < CELL_H; ++iY)
+                    for (int iX = 0; iX < CELL_W; ++iX)
+                        vAgree[iDigit] += vDrawn[iY * CELL_W + iX] == pictureLit(bTeam1, iDigit, iX, iY);
+            const int iWins = bTeam1 ? kCase.m_iTeam1 : kCase.m_iTeam2;
+            EXPECT_GE(vAgree[iWins], CELL_W * CELL_H * 9 / 10) << (bTeam1 ? "blue " : "red ") << iWins;
+            for (int iDigit = 0; iDigit < 10; ++iDigit)
             {
-                // The segment's middle, by the picture's 25 x 45 pixels (5 per cell).
-                const int iX = int(kRect.left() + (kSegment.m_fX + kSegment.m_fW / 2.0f) / 5.0f * kRect.getWidth());
-                const int iY = int(kRect.top() + (kSegment.m_fY + kSegment.m_fH / 2.0f) / 9.0f * kRect.getHeight());
-                const std::uint8_t* pPixel = kFrame.At(iX, iY);
-                const int iTeam = bTeam1 ? pPixel[2] : pPixel[0];
-                const int iOther = bTeam1 ? pPixel[0] : pPixel[2];
-                const bool bLit = iTeam > 150 && iTeam > iOther + 80;
-                EXPECT_EQ(bLit, strLit.find(kSegment.m_cName) != std::string::npos)
-                    << (bTeam1 ? "blue" : "red") << " segment " << kSegment.m_cName << " at " << iX << "," << iY << ": "
-                    << int(pPixel[0]) << " " << int(pPixel[1]) << " " << int(pPixel[2]);
+                EXPECT_TRUE(iDigit == iWins || vAgree[iDigit] < vAgree[iWins])
+                    << (bTeam1 ? "blue " : "red ") << iWins << " reads as " << iDigit;
             }
         }
+        // The gold dash between the digits (the pointer rests on the screen's centre).
+        const CEGUI::Rectf kDash =
+            kHud.GetTitlePopUp()->GetWindow(CGuiMatchTitlePopUp::DASH)->getUnclippedOuterRect().get();
+        int iGold = 0;
+        for (int iY = int(kDash.top()); iY < int(kDash.bottom()); ++iY)
+            for (int iX = int(kDash.left()); iX < int(kDash.right()); ++iX)
+            {
+                const std::uint8_t* pPixel = kFrame.At(iX, iY);
+                iGold += pPixel[0] > 150 && pPixel[1] > 110 && pPixel[2] < 120;
+            }
+        EXPECT_GT(iGold, int(kDash.getWidth() * kDash.getHeight() / 4)) << "dash";
     }
 }
 

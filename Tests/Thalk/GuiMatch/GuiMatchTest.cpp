@@ -744,6 +744,8 @@ TEST_F(GuiMatchWindows, DamageMarkersReuseTheWindowsOfTheEndedOnes)
         fight(1);
         EXPECT_EQ(kHud.GetDamageWindows().GetMadeCount(), uiMade) << "no window made for the second fight";
         kHud.UpdateDamageMarkers(16);
+        const CEGUI::Window* pPanel = GuiData::GetWindow("Match/GameStats");
+        ASSERT_NE(pPanel, nullptr);
         for (std::size_t i = 0; i < 20; ++i)
         {
             const CGuiDamage& kMarker = *kHud.GetDamageMarkers()[i];
@@ -770,12 +772,17 @@ TEST_F(GuiMatchWindows, DamageMarkersReuseTheWindowsOfTheEndedOnes)
             EXPECT_NE(upper(pMain->getProperty("TextColours").c_str()).find(upper(kLook.m_strColour)),
                       std::string::npos)
                 << i;
-            EXPECT_EQ(pMain->isAlwaysOnTop(), !kLook.m_strHeart.empty()) << i;
+            // Under the HUD's panels, as the scene; markers shown at once on
+            // one hero stand in rows, one above the other.
+            EXPECT_FALSE(pMain->isAlwaysOnTop()) << i;
+            EXPECT_FALSE(pMain->isInFront(*pPanel)) << i;
+            EXPECT_EQ(kMarker.GetRow(), static_cast<std::int32_t>(i)) << i;
             CEGUI::Window* pSecond = kMarker.GetSecondWindow();
             EXPECT_EQ(pSecond != nullptr, !kLook.m_strHeart.empty() || !kLook.m_strSecondLabel.empty()) << i;
             if (!kLook.m_strHeart.empty())
             {
                 EXPECT_EQ(std::string(pSecond->getProperty("Image").c_str()), "Marrak/" + kLook.m_strHeart) << i;
+                EXPECT_TRUE(pMain->isInFront(*pSecond)) << i << ": the number over its heart";
             }
             else if (pSecond != nullptr)
             {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -303,17 +304,69 @@ CUses CodeLabels(const std::filesystem::path& folder)
     return uses;
 }
 
-// Every label of the generated layouts and of the start menus' code has a
-// text in both languages, among the texts or among the templates of the
-// spreadsheets the GUI reads.
-TEST(ShippedLocalisation, EveryLabelOfTheLayoutsAndOfTheStartMenusHasItsTexts)
+// The labels the whole game's code hands to what shows a text: a literal
+// given whole to an alert or to a text look-up ("Alert("X")",
+// "GetLocalizedText("X")", never "X" + a suffix), and the rows of the tables
+// of alerts that the match shows one after another (a count-down's phases, a
+// refused order's reasons).
+CUses CalledLabels(const std::filesystem::path& folder)
+{
+    const std::set<std::string> setCalls = {"GetLocalizedText", "GetLocalizedTextOr",     "GetFormattedLocalizedText",
+                                            "GetTextNarrow",    "GetFormattedTextNarrow", "GetText",
+                                            "Localized"};
+    const std::regex argument("\\(\\s*\"([A-Za-z][A-Za-z0-9_]*[A-Za-z0-9])\"\\s*[,)]");
+    const std::regex literal("\"([A-Za-z][A-Za-z0-9_]*)\"");
+    const auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+    CUses uses;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    {
+        if (entry.path().extension() != ".cpp")
+            continue;
+        const std::string strName = entry.path().filename().string();
+        const std::string strFile = ReadWhole(entry.path());
+        for (std::sregex_iterator it(strFile.begin(), strFile.end(), argument), end; it != end; ++it)
+        {
+            // The function called: the word before the parenthesis.
+            std::size_t uiEnd = static_cast<std::size_t>(it->position(0));
+            std::size_t uiStart = uiEnd;
+            while (uiStart > 0 && isWord(strFile[uiStart - 1]))
+                --uiStart;
+            const std::string strCall = strFile.substr(uiStart, uiEnd - uiStart);
+            const bool bAlert = strCall.size() >= 5 && strCall.compare(strCall.size() - 5, 5, "Alert") == 0;
+            if (bAlert || setCalls.count(strCall) > 0)
+                uses.emplace((*it)[1].str(), strName);
+        }
+        for (const char* szTable : {"PHASE_TEXTS[] = {", "REASON_TEXTS[] = {"})
+        {
+            for (std::size_t uiAt = strFile.find(szTable); uiAt != std::string::npos;
+                 uiAt = strFile.find(szTable, uiAt + 1))
+            {
+                const std::size_t uiEnd = strFile.find("};", uiAt);
+                const std::string strRows = strFile.substr(uiAt, uiEnd == std::string::npos ? 0 : uiEnd - uiAt);
+                for (std::sregex_iterator row(strRows.begin(), strRows.end(), literal), end; row != end; ++row)
+                    uses.emplace((*row)[1].str(), strName);
+            }
+        }
+    }
+    return uses;
+}
+
+// Every label of the generated layouts, of the start menus' code and of the
+// match's alerts and look-ups has a text in both languages, among the texts
+// or among the templates of the spreadsheets the GUI reads.
+TEST(ShippedLocalisation, EveryLabelOfTheLayoutsAndOfTheCodeHasItsTexts)
 {
     const std::filesystem::path project(SKARVEL_PROJECT_DIR);
     CUses uses = LayoutLabels(project / "Data/Gui/Layouts");
     const CUses code = CodeLabels(project / "Src/Thalk/Game/Actors/Gui");
     uses.insert(code.begin(), code.end());
+    const CUses called = CalledLabels(project / "Src/Thalk");
+    uses.insert(called.begin(), called.end());
     ASSERT_GT(uses.count("TITLE_GETNEWSFAILED"), 0u) << "the start menus' code was not read";
     ASSERT_GT(uses.count("CREATEGAME"), 0u) << "the layouts were not read";
+    ASSERT_GT(uses.count("TreasureGameBombeAnnonce"), 0u) << "the alerts were not read";
+    ASSERT_GT(uses.count("TreasureGameSpeedyC"), 0u) << "the count-downs' tables were not read";
+    ASSERT_GT(uses.count("NoSleepCauseDoT"), 0u) << "the refused orders' table was not read";
     for (const char* szLanguage : {"Eng", "Fra"})
     {
         const CShippedTexts texts(szLanguage);

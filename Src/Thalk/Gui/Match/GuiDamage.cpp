@@ -4,6 +4,7 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiToolTip.h"
+#include "Thalk/Gui/Match/GuiHudWindows.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -120,6 +121,7 @@ CEGUI::Window* CGuiDamageWindows::Take(bool bImage, CEGUI::Window& kRoot, const 
     {
         CEGUI::Window* pWindow = vpFree.back();
         vpFree.pop_back();
+        HudWindows::SinkAmongSiblings(pWindow);
         return pWindow;
     }
     CEGUI::Window* pWindow = nullptr;
@@ -136,6 +138,8 @@ CEGUI::Window* CGuiDamageWindows::Take(bool bImage, CEGUI::Window& kRoot, const 
                       kRoot.addChild(pWindow);
                   });
     m_uiMade += pWindow != nullptr ? 1 : 0;
+    // Under the HUD's panels, as the scene it belongs to.
+    HudWindows::SinkAmongSiblings(pWindow);
     return pWindow;
 }
 
@@ -148,7 +152,6 @@ void CGuiDamageWindows::Give(CEGUI::Window* pWindow)
                   [&]
                   {
                       pWindow->setVisible(false);
-                      pWindow->setAlwaysOnTop(false);
                       bImage = pWindow->getUserString(IMAGE_MARK) == "true";
                   });
     (bImage ? m_vpFreeImages : m_vpFreeTexts).push_back(pWindow);
@@ -178,8 +181,9 @@ CGuiDamage::CGuiDamage(std::uint32_t uiId, CCharacter* pCharacter, std::int32_t 
         if (!m_kLook.m_strHeart.empty())
         {
             m_pSecondWindow = CreateImage(*pRoot, strName + "Heart", m_kLook.m_strHeart);
-            if (m_pMainWindow != nullptr)
-                Sdk::GuiGuard("raising a damage marker", [&] { m_pMainWindow->setAlwaysOnTop(true); });
+            // The number over its heart.
+            if (m_pMainWindow != nullptr && m_pSecondWindow != nullptr)
+                Sdk::GuiGuard("raising a damage marker", [&] { m_pMainWindow->moveInFront(m_pSecondWindow); });
         }
         else if (!m_kLook.m_strSecondLabel.empty() || m_kLook.m_bSecondIsText)
         {
@@ -288,6 +292,8 @@ bool CGuiDamage::Update(const CProjector& fnProject, std::uint32_t uiElapsedMs)
                           fY -= 0.05f;
                       const float fW = m_pMainWindow->getWidth().d_scale;
                       const float fH = m_pMainWindow->getHeight().d_scale;
+                      // A row is a number and its second line high.
+                      fY -= static_cast<float>(m_iRow) * 2.0f * fH;
                       const float fTop = fY - fH / 2.0f;
                       m_pMainWindow->setPosition(CEGUI::UVector2(CEGUI::UDim(fX - fW / 2.0f, 0), CEGUI::UDim(fTop, 0)));
                       m_pMainWindow->setVisible(true);

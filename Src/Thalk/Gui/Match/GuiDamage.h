@@ -105,6 +105,10 @@ public:
     // Moves the marker; true once it is finished.
     bool Update(const CProjector& fnProject, std::uint32_t uiElapsedMs);
     void ForgetCharacter() { m_kCharacter = nullptr; }
+    // The marker's row over its character: markers shown at once on one
+    // character stand one above the other, never on each other.
+    void SetRow(std::int32_t iRow) { m_iRow = iRow; }
+    std::int32_t GetRow() const { return m_iRow; }
 
     CCharacter* GetCharacter() const { return m_kCharacter.Get(); }
     CEGUI::Window* GetMainWindow() const { return m_pMainWindow; }
@@ -123,6 +127,7 @@ private:
     float m_fY = 0.0f;
     float m_fLifeLeft = LIFE_SECONDS;
     float m_fHeight = 0.0f;
+    std::int32_t m_iRow = 0;
     CLook m_kLook;
     CEGUI::Window* m_pMainWindow = nullptr;
     CEGUI::Window* m_pSecondWindow = nullptr;

@@ -9,6 +9,7 @@
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/Match/GuiHudWindows.h"
+#include "Thalk/Gui/Match/GuiLifeBar.h"
 #include "Thalk/Gui/Match/GuiMatch.h"
 
 #include <CEGUI/CEGUI.h>
@@ -48,7 +49,8 @@ struct CRowChild
 constexpr CRowChild ROW_CHILDREN[] = {
     {HIGHLIGHT, "ThalkLook/StaticImage", 1.0f, 1.0f, 0.0f, 0.0f, false, false},
     {ICON, "ThalkLook/StaticImage", 0.08f, 1.0f, 0.0f, 0.0f, false, false},
-    {NAME, "ThalkLook/StaticText", 0.4f, 1.0f, 0.0f, 0.15f, true, false},
+    // The name ends before the kills column begins.
+    {NAME, "ThalkLook/StaticText", 0.34f, 1.0f, 0.0f, 0.15f, true, false},
     {KILLS, "ThalkLook/StaticText", 0.1f, 1.0f, 0.0f, 0.5f, true, true},
     {DEATHS, "ThalkLook/StaticText", 0.1f, 0.0f, 20.0f, 0.6f, true, true},
     {CARRYING, "ThalkLook/StaticText", 1.0f, 0.0f, 20.0f, 0.7f, true, true},
@@ -253,8 +255,9 @@ void CGuiMatch::UpdateGameStats()
         const bool bLocal =
             pViewed != nullptr && static_cast<std::uint32_t>(pViewed->GetCharacterId()) == m_vuiRosterIds[i];
         const CHero* pHero = bLocal ? pViewed : FindHero(vpHeroes, m_vuiRosterIds[i]);
-        // Names come from outside: their markup is shown as typed.
-        const std::string strName = Sdk::EscapeGuiMarkup(strCurrent);
+        // Names come from outside: their markup is shown as typed. A long
+        // one ends with "..." where its column ends, as a plate's does.
+        const std::string strName = Sdk::EscapeGuiMarkup(FitGameStatsName(i, strCurrent));
         SetTextIfChanged(GetGameStatsWindow(i, NAME), bLocal ? LOCAL_NAME_COLOUR + strName + END_COLOUR : strName);
         // A player without a hero in the match shows only his name.
         if (pHero == nullptr)
@@ -267,6 +270,25 @@ void CGuiMatch::UpdateGameStats()
     }
 }
 
+const std::string& CGuiMatch::FitGameStatsName(std::size_t uiRow, const std::string& strName)
+{
+    if (m_vkRosterShown.size() <= uiRow)
+        m_vkRosterShown.resize(uiRow + 1);
+    CFittedName& kFitted = m_vkRosterShown[uiRow];
+    CEGUI::Window* pWindow = GetGameStatsWindow(uiRow, NAME);
+    const float fWidth = pWindow != nullptr ? pWindow->getPixelSize().d_width : 0.0f;
+    if (kFitted.m_strName == strName && kFitted.m_fWidth == fWidth)
+        return kFitted.m_strShown;
+    kFitted = {strName, fWidth, strName};
+    Sdk::GuiGuard("fitting a statistics name",
+                  [&]
+                  {
+                      if (const CEGUI::Font* pFont = pWindow != nullptr ? pWindow->getFont() : nullptr)
+                          kFitted.m_strShown = CGuiNameIndicator::FitText(*pFont, strName, fWidth);
+                  });
+    return kFitted.m_strShown;
+}
+
 void CGuiMatch::DestroyGameStatsRows()
 {
     // The layout outlives the HUD: the next match makes its own rows.
@@ -277,5 +299,6 @@ void CGuiMatch::DestroyGameStatsRows()
     m_vstrRoster.clear();
     m_vuiRosterIds.clear();
     m_vbRosterLeft.clear();
+    m_vkRosterShown.clear();
 }
 } // namespace Thalk

@@ -80,4 +80,50 @@ CEGUI::Window* Child(CEGUI::Window* pParent, const std::string& strPath)
 {
     return pParent != nullptr ? GuiData::GetWindow(KitName(pParent) + "/" + strPath) : nullptr;
 }
+
+namespace
+{
+// The sibling drawn last (bFront) or first among those that are not always on top.
+const CEGUI::Window* OuterSibling(const CEGUI::Window& kParent, const CEGUI::Window* pWindow, bool bFront)
+{
+    const CEGUI::Window* pOuter = nullptr;
+    for (std::size_t i = 0; i < kParent.getChildCount(); ++i)
+    {
+        const CEGUI::Window* pSibling = kParent.getChildAtIdx(i);
+        if (pSibling != pWindow && !pSibling->isAlwaysOnTop() &&
+            (pOuter == nullptr || pSibling->isInFront(*pOuter) == bFront))
+            pOuter = pSibling;
+    }
+    return pOuter;
+}
+
+// Moves the window in front of (bFront) or behind its outermost sibling.
+void MoveAmongSiblings(CEGUI::Window* pWindow, bool bFront)
+{
+    CEGUI::Window* pParent = pWindow != nullptr ? pWindow->getParent() : nullptr;
+    if (pParent == nullptr)
+        return;
+    Sdk::GuiGuard("moving a HUD window among its siblings",
+                  [&]
+                  {
+                      const CEGUI::Window* pOuter = OuterSibling(*pParent, pWindow, bFront);
+                      if (pOuter == nullptr || pOuter->isInFront(*pWindow) != bFront)
+                          return;
+                      if (bFront)
+                          pWindow->moveInFront(pOuter);
+                      else
+                          pWindow->moveBehind(pOuter);
+                  });
+}
+} // namespace
+
+void RaiseAmongSiblings(CEGUI::Window* pWindow)
+{
+    MoveAmongSiblings(pWindow, true);
+}
+
+void SinkAmongSiblings(CEGUI::Window* pWindow)
+{
+    MoveAmongSiblings(pWindow, false);
+}
 } // namespace Thalk::HudWindows

@@ -23,4 +23,12 @@ std::string KitName(const CEGUI::Window* pWindow);
 void SetContext(const char* szName, bool bOn);
 // The descendant of a window by its path below it; null without a parent.
 CEGUI::Window* Child(CEGUI::Window* pParent, const std::string& strPath);
+// Draws a window over its siblings, the always-on-top ones aside, without
+// activating it nor its parents (moving to front would take the keys from a
+// box shown since).
+void RaiseAmongSiblings(CEGUI::Window* pWindow);
+// Draws a window under all its siblings (the always-on-top ones apart),
+// without deactivating its parents: what the scene shows (plates, markers)
+// sinks below the HUD's panels.
+void SinkAmongSiblings(CEGUI::Window* pWindow);
 } // namespace Thalk::HudWindows

@@ -7,6 +7,7 @@
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiToolTip.h"
+#include "Thalk/Gui/Match/GuiHudWindows.h"
 
 #include <CEGUI/CEGUI.h>
 #include <CEGUI/widgets/ProgressBar.h>
@@ -181,25 +182,7 @@ void CGuiNameIndicator::Fill(const CCharacter& kCharacter)
 
 std::string CGuiNameIndicator::FitText(const CEGUI::Font& kFont, const std::string& strPlain, float fMaxPixels)
 {
-    auto width = [&kFont](const std::string& strText)
-    { return Sdk::GetGuiTextExtent(kFont, Sdk::EscapeGuiMarkup(strText)); };
-    if (width(strPlain) <= fMaxPixels)
-        return strPlain;
-    static constexpr const char* CUT_MARK = "...";
-    std::string strCut = strPlain;
-    while (!strCut.empty())
-    {
-        // Back by one whole character: its continuation bytes, then its lead byte.
-        while (!strCut.empty() && (static_cast<unsigned char>(strCut.back()) & 0xC0u) == 0x80u)
-            strCut.pop_back();
-        if (!strCut.empty())
-            strCut.pop_back();
-        while (!strCut.empty() && strCut.back() == ' ')
-            strCut.pop_back();
-        if (width(strCut + CUT_MARK) <= fMaxPixels)
-            break;
-    }
-    return strCut + CUT_MARK;
+    return GuiData::FitTextToWidth(kFont, strPlain, fMaxPixels);
 }
 
 void CGuiNameIndicator::SetVisible(bool bVisible)
@@ -305,6 +288,8 @@ CGuiLifeBar::CGuiLifeBar(CEGUI::Window* pRoot, std::uint32_t uiNumber)
             }
             pRoot->addChild(m_pContainer);
         });
+    // The plate belongs to the scene: under the HUD's panels.
+    HudWindows::SinkAmongSiblings(m_pContainer);
     m_pPlate = std::make_unique<CGuiNameIndicator>(m_pContainer, uiNumber);
 }
 

@@ -685,8 +685,19 @@ void CGuiMatch::AddDamageMarker(CCharacter* pCharacter, std::int32_t iColourKind
     // The oldest marker ends when one more would pass the bound.
     if (m_vpDamageMarkers.size() >= MAX_DAMAGE_MARKERS)
         m_vpDamageMarkers.erase(m_vpDamageMarkers.begin());
+    // A marker over one still shown on the character takes the lowest free row.
+    const auto taken = [&](std::int32_t iRow)
+    {
+        return std::any_of(m_vpDamageMarkers.begin(), m_vpDamageMarkers.end(),
+                           [&](const auto& pMarker)
+                           { return pMarker->GetCharacter() == pCharacter && pMarker->GetRow() == iRow; });
+    };
+    std::int32_t iRow = 0;
+    while (taken(iRow))
+        ++iRow;
     m_vpDamageMarkers.push_back(std::make_unique<CGuiDamage>(NextWindowNumber(), pCharacter, iColourKind, fValue, iKind,
                                                              iSource, m_pDamageWindows.get()));
+    m_vpDamageMarkers.back()->SetRow(iRow);
 }
 
 void CGuiMatch::UpdateDamageMarkers(std::uint32_t uiElapsedMs)

@@ -428,6 +428,8 @@ private:
     CEGUI::Window* GetGameStatsWindow(std::size_t uiRow, const char* szPrefix) const;
     void GreyGameStatsRow(std::size_t uiRow);
     void DestroyGameStatsRows();
+    // The player name of a row as its name window shows it, cut to fit.
+    const std::string& FitGameStatsName(std::size_t uiRow, const std::string& strName);
     bool FindExit(std::int32_t iTeam, NiPoint3& kExit) const;
     NiPoint2 GetCameraGround() const;
 
@@ -501,6 +503,15 @@ private:
     std::vector<std::uint32_t> m_vuiRosterIds;
     // The rows of the players who left: they stay greyed.
     std::vector<bool> m_vbRosterLeft;
+    // Each row's name as cut to its window ("..."), with the name and the
+    // width it was cut from: measured again only when either changes.
+    struct CFittedName
+    {
+        std::string m_strName;
+        float m_fWidth = -1.0f;
+        std::string m_strShown;
+    };
+    std::vector<CFittedName> m_vkRosterShown;
     // The column of each row.
     std::vector<const char*> m_vszStatsColumns;
 
@@ -525,6 +536,9 @@ private:
     EffectIcons::CSlots m_akHeroEffects;
     CEGUI::Window* m_pReplayRoot = nullptr;
     CEGUI::Window* m_pReplayArrow = nullptr;
+    // The parchment bar under the lit player line: the team's dark blue or
+    // red reads on it, not on the panel's dark brown.
+    CEGUI::Window* m_pReplayLitBar = nullptr;
     std::vector<CEGUI::Window*> m_vpReplayWindows;
     std::vector<CReplayPlayer> m_vkReplayPlayers;
     std::int32_t m_iSelectedReplayEntry = 1;

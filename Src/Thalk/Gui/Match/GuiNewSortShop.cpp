@@ -409,9 +409,13 @@ bool CGuiNewSortShop::OnEntryMouseEnter(const CEGUI::EventArgs& args)
 {
     const CGuiSpellShopEntry* pEntry = nullptr;
     CGuiSortToolTip* pToolTip = FindToolTipEntry(args, pEntry);
-    if (pToolTip != nullptr && pEntry->m_pFx != nullptr)
-        pToolTip->ShowForWindow(HudWindows::KitName(pEntry->m_pWidget->m_pButton), pEntry->m_pWidget->m_pButton,
-                                pEntry->m_pFx->GetName(), pEntry->m_strImageText, pEntry->m_pWidget->m_iToolTipType);
+    if (pToolTip == nullptr || pEntry->m_pFx == nullptr)
+        return true;
+    // The card hangs below the entry: the entry goes over the other entries
+    // and the schools' titles, or those drawn after it cover the card.
+    HudWindows::RaiseAmongSiblings(pEntry->m_pWidget->m_pEntry);
+    pToolTip->ShowForWindow(HudWindows::KitName(pEntry->m_pWidget->m_pButton), pEntry->m_pWidget->m_pButton,
+                            pEntry->m_pFx->GetName(), pEntry->m_strImageText, pEntry->m_pWidget->m_iToolTipType);
     return true;
 }
 

@@ -31,6 +31,19 @@ constexpr float SLOT_PITCH = 0.07f;
 constexpr const char* TEAM1_LIT = "tl:FF0000AA tr:FF0000AA bl:FF0000AA br:FF0000AA";
 constexpr const char* TEAM2_LIT = "tl:FFAA0000 tr:FFAA0000 bl:FFAA0000 br:FFAA0000";
 constexpr const char* UNLIT = "tl:FFFFFFFF tr:FFFFFFFF bl:FFFFFFFF br:FFFFFFFF";
+constexpr const char* LIT_BAR_COLOURS = "tl:E0F0E2C0 tr:E0F0E2C0 bl:E0D8C498 br:E0D8C498";
+
+// Puts a window at the height of a line.
+void FollowLine(CEGUI::Window* pWindow, const CEGUI::Window& kLine)
+{
+    if (pWindow == nullptr)
+        return;
+    const CEGUI::URect kLineArea = kLine.getArea();
+    CEGUI::URect kArea = pWindow->getArea();
+    kArea.d_min.d_y = kLineArea.d_min.d_y;
+    kArea.d_max.d_y = kLineArea.d_max.d_y;
+    pWindow->setArea(kArea);
+}
 
 void SetSlotArea(CEGUI::Window* pWindow, float fLeft, float fRight, std::size_t uiSlot)
 {
@@ -80,6 +93,16 @@ bool CGuiMatch::CreateReplayControl(const std::vector<CReplayPlayer>& vkPlayers,
                       HudWindows::SetImage(m_pReplayArrow, "ItemListBoxIcon/Scroll_right");
                       SetSlotArea(m_pReplayArrow, 0.0f, 0.05f, 0);
                       m_pReplayRoot->addChild(m_pReplayArrow);
+                      // Added before the lines: drawn under them.
+                      m_pReplayLitBar =
+                          CEGUI::WindowManager::getSingleton().createWindow("ThalkLook/StaticImage", "ReplayLitBar");
+                      m_pReplayLitBar->setProperty("FrameEnabled", "false");
+                      m_pReplayLitBar->setProperty("BackgroundEnabled", "false");
+                      m_pReplayLitBar->setProperty("Image", "ThalkLook/White");
+                      m_pReplayLitBar->setProperty("ImageColours", LIT_BAR_COLOURS);
+                      m_pReplayLitBar->setMousePassThroughEnabled(true);
+                      SetSlotArea(m_pReplayLitBar, 0.045f, 0.755f, 0);
+                      m_pReplayRoot->addChild(m_pReplayLitBar);
                       std::size_t uiSlot = 0;
                       // From the bottom up: team 2's lines and header, then team 1's.
                       for (const std::int32_t iTeam : {2, 1})
@@ -100,6 +123,7 @@ bool CGuiMatch::CreateReplayControl(const std::vector<CReplayPlayer>& vkPlayers,
                               {
                                   pLine->setProperty("TextColours", iTeam == 1 ? TEAM1_LIT : TEAM2_LIT);
                                   SetSlotArea(m_pReplayArrow, 0.0f, 0.05f, uiSlot);
+                                  SetSlotArea(m_pReplayLitBar, 0.045f, 0.755f, uiSlot);
                                   m_iSelectedReplayEntry = static_cast<std::int32_t>(uiEntry);
                               }
                               m_pReplayRoot->addChild(pLine);
@@ -156,9 +180,12 @@ void CGuiMatch::ReleaseReplayControl()
     for (CEGUI::Window* pWindow : m_vpReplayWindows)
         GuiData::DestroyWindow(pWindow);
     m_vpReplayWindows.clear();
-    if (m_pReplayArrow != nullptr)
-        GuiData::DestroyWindow(m_pReplayArrow);
-    m_pReplayArrow = nullptr;
+    for (CEGUI::Window** ppWindow : {&m_pReplayArrow, &m_pReplayLitBar})
+    {
+        if (*ppWindow != nullptr)
+            GuiData::DestroyWindow(*ppWindow);
+        *ppWindow = nullptr;
+    }
     m_pReplayRoot = nullptr;
     UnloadLayout(REPLAY_LAYOUT, false);
 }
@@ -296,14 +323,8 @@ void CGuiMatch::RefreshReplayPlayers(std::uint32_t uiEntry)
                           {
                               pLine->setProperty("TextColours",
                                                  m_vkReplayPlayers[uiEntry - 1].m_iTeam == 1 ? TEAM1_LIT : TEAM2_LIT);
-                              if (m_pReplayArrow != nullptr)
-                              {
-                                  const CEGUI::URect kLine = pLine->getArea();
-                                  CEGUI::URect kArrow = m_pReplayArrow->getArea();
-                                  kArrow.d_min.d_y = kLine.d_min.d_y;
-                                  kArrow.d_max.d_y = kLine.d_max.d_y;
-                                  m_pReplayArrow->setArea(kArrow);
-                              }
+                              FollowLine(m_pReplayArrow, *pLine);
+                              FollowLine(m_pReplayLitBar, *pLine);
                           }
                   });
     m_iSelectedReplayEntry = static_cast<std::int32_t>(uiEntry);

@@ -86,14 +86,21 @@ CEGUI::Window* AddTextCell(CEGUI::Window* pItem, const std::string& strName, con
 
 // The first of the value faces, largest first, in which the text (the
 // game's own, with its markup) fits the width; the smallest when none does.
-const char* FittingValueFont(const std::string& strText, float fWidth)
+// The first face, largest first, in which the text fits the width; a best
+// value keeps the bordered face that reads on its star as long as it fits.
+const char* FittingValueFont(const std::string& strText, float fWidth, bool bBest = false)
 {
     static const char* const FACES[] = {"Qlassik_TB-8", "Qlassik_TB-6", "Qlassik_TB-4"};
+    static const char* const BEST_FACES[] = {"Qlassik_TB-6-Border", "Qlassik_TB-6", "Qlassik_TB-4"};
     CEGUI::FontManager& fonts = CEGUI::FontManager::getSingleton();
-    for (const char* szFace : FACES)
-        if (fonts.isDefined(szFace) && Sdk::GetGuiTextExtent(fonts.get(szFace), strText) <= fWidth)
-            return szFace;
-    return FACES[std::size(FACES) - 1];
+    const auto first = [&](const auto& aszFaces)
+    {
+        for (const char* szFace : aszFaces)
+            if (fonts.isDefined(szFace) && Sdk::GetGuiTextExtent(fonts.get(szFace), strText) <= fWidth)
+                return szFace;
+        return aszFaces[std::size(aszFaces) - 1];
+    };
+    return bBest ? first(BEST_FACES) : first(FACES);
 }
 
 std::string Lower(std::string strText)
@@ -255,16 +262,20 @@ void CStateGuiStart::FillEndGameStatsHeaders(const std::vector<std::string>& vst
         const std::vector<std::string>& vstrNames = *apTeams[iTeam];
         for (std::size_t k = 0; k < vstrNames.size() && k < static_cast<std::size_t>(END_STATS_HEROES); ++k)
         {
-            const std::string strName = Sdk::EscapeGuiMarkup(vstrNames[k]);
-            const std::string strText =
-                !strLocal.empty() && vstrNames[k] == strLocal ? GOLD_OPEN + strName + COLOUR_CLOSE : strName;
             const std::string strCell =
                 Sdk::Format("EndGameStats/Decor/BackList%d/Header/P%d", iTeam + 1, static_cast<int>(k) + 1);
-            if (CEGUI::Window* pCell = GuiData::GetWindow(strCell))
-            {
-                Sdk::SetGuiMarkupEnabled(*pCell, true);
-                pCell->setText(Sdk::GuiUtf8ToCegui(strText));
-            }
+            CEGUI::Window* pCell = GuiData::GetWindow(strCell);
+            if (pCell == nullptr)
+                continue;
+            // A long name ends with "..." within its column, as a plate's does.
+            std::string strShown = vstrNames[k];
+            if (const CEGUI::Font* pFont = pCell->getFont())
+                strShown = GuiData::FitTextToWidth(*pFont, strShown, pCell->getPixelSize().d_width);
+            const std::string strName = Sdk::EscapeGuiMarkup(strShown);
+            const std::string strText =
+                !strLocal.empty() && vstrNames[k] == strLocal ? GOLD_OPEN + strName + COLOUR_CLOSE : strName;
+            Sdk::SetGuiMarkupEnabled(*pCell, true);
+            pCell->setText(Sdk::GuiUtf8ToCegui(strText));
         }
     }
 }
@@ -309,8 +320,8 @@ void CStateGuiStart::AddEndGameStatRow(const CEndGameStatRow& kRow, int iStatist
         const bool bBest = fValue == kRow.m_fBest && kRow.m_fBest > 0.0f;
         if (!bBest && k == kRow.m_iCurrentSlot && !strText.empty())
             strText = GOLD_OPEN + strText + COLOUR_CLOSE;
-        CEGUI::Window* pCell = AddTextCell(pItem, strCell, strText, fX, 0.133f,
-                                           bBest ? "Qlassik_TB-6-Border" : FittingValueFont(strText, fCellWidth));
+        CEGUI::Window* pCell =
+            AddTextCell(pItem, strCell, strText, fX, 0.133f, FittingValueFont(strText, fCellWidth, bBest));
         if (pCell != nullptr)
             pCell->setProperty("HorzFormatting", "CentreAligned");
         if (!bBest)
