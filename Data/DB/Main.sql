@@ -1986,9 +1986,10 @@ INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (139, 'KD', '$
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (140, 'KH', '$VALUE k soins', '$VALUE k healing');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (141, 'PLAYERSGROUP_GROUP_JOIN_INVITATION_TEXT', '$PLAYERNAME vous invite dans son groupe.', '$PLAYERNAME invites you into a group.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (142, 'NB_GAMES', '$NbGames parties trouvées', '$NbGames games found');
-INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (143, 'MAPCREATIONDATE', '$Day/$Month/$Year', '$Month/$Day/$Year');
-INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (144, 'RankingDateComputing', 'Calculé le $Day/$Month à $Hour:$Minutes:$Secondes', 'Computed on $Month/$Day at $Hour:$Minutes:$Secondes');
-INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (145, 'ElixirVie_Title', 'Élixir de vie', 'Life elixir');
-INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (146, 'ElixirMana_Title', 'Élixir de mana', 'Mana elixir');
-INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (147, 'ElixirDegats_Title', 'Élixir de force', 'Damage elixir');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (143, 'NB_GAME', '$NbGames partie trouvée', '$NbGames game found');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (144, 'MAPCREATIONDATE', '$Day/$Month/$Year', '$Month/$Day/$Year');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (145, 'RankingDateComputing', 'Calculé le $Day/$Month à $Hour:$Minutes:$Secondes', 'Computed on $Month/$Day at $Hour:$Minutes:$Secondes');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (146, 'ElixirVie_Title', 'Élixir de vie', 'Life elixir');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (147, 'ElixirMana_Title', 'Élixir de mana', 'Mana elixir');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (148, 'ElixirDegats_Title', 'Élixir de force', 'Damage elixir');
 COMMIT;

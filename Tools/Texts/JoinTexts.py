@@ -85,5 +85,6 @@ LABELS = [
 
 FORMATTED = [
     ("NB_GAMES", "$NbGames parties trouvées", "$NbGames games found"),
+    ("NB_GAME", "$NbGames partie trouvée", "$NbGames game found"),
     ("MAPCREATIONDATE", "$Day/$Month/$Year", "$Month/$Day/$Year"),
 ]
