@@ -34,12 +34,13 @@ cp "${SHOTS[1]}" "${SKARVEL_SCREENSHOT_DIR:-$WORK/shots}/SpellButtonCast-cooldow
 # second button at 456, 710: the Wizard's blue of the competence's picture,
 # the grey rim of the closed slot (the open slot's is gold); the shade's
 # dark blue over the first button while the spell cools down. The first two
-# item slots at 742 and 788, 712 (20 x 20): the life elixir's rose, the
-# mana elixir's pale blue, both greyed as elixirs are once the match plays
-# (the missing picture's grey figure otherwise); the third, at 834, 712, the
+# item slots at 742 and 788, 712 (20 x 20): the life elixir's rose vial, the
+# mana elixir's pale blue one, both greyed as elixirs are once the match plays
+# (the missing picture's grey figure otherwise), a fifth of the slot on its
+# dark ground; the third, at 834, 712, the
 # Wizard's luck charm's sea green, not greyed.
 "$PIXELS" "${SHOTS[0]}" Learnt=414,714,32,32:45,70,165:200px ClosedSlot=456,710,40,40:95,95,95:150px \
-    LifeElixir=742,712,20,20:115,60,65:60 ManaElixir=788,712,20,20:60,75,120:60 \
+    LifeElixir=742,712,20,20:115,60,65:80px ManaElixir=788,712,20,20:60,75,120:80px \
     Charm=834,712,20,20:60,190,150:60 \
     > "$WORK/pixels" || fail "the learnt spell's buttons: $(tr '\n' ' ' < "$WORK/pixels")"
 "$PIXELS" "${SHOTS[1]}" Shade=414,714,32,32:10,15,40:400px > "$WORK/pixels" ||

@@ -89,20 +89,22 @@ protected:
 TEST_F(HostileServerTest, StreamedChatKeepsMemoryAndFrameTimesBounded)
 {
     constexpr int NOTIFICATIONS = 100000;
-    // Every other line is private, each from a new sender.
+    // Every other line is private, each from a new sender; the last one is
+    // the player's own, which no flood holds back.
+    const std::uint32_t uiOwnId = Cache().GetAccount().id();
     m_server.On("RequestGiveMeMatos",
-                [](CScriptedExchange& exchange)
+                [uiOwnId](CScriptedExchange& exchange)
                 {
                     StreamNotifications<Messaging::NotificationChatMessage>(
                         exchange, NOTIFICATIONS,
-                        [](Messaging::NotificationChatMessage& notification, int i)
+                        [uiOwnId](Messaging::NotificationChatMessage& notification, int i)
                         {
                             Messaging::ChatMessage* pMessage = notification.mutable_chatmessage();
                             pMessage->mutable_sentdate()->set_year(2009);
                             pMessage->set_namefrom("Mallory");
                             const bool bLast = i == NOTIFICATIONS;
                             pMessage->set_recipient(i % 2 && !bLast ? Messaging::PRIVATE : Messaging::WORLD);
-                            pMessage->set_idfrom(static_cast<std::uint32_t>(1000 + i));
+                            pMessage->set_idfrom(bLast ? uiOwnId : static_cast<std::uint32_t>(1000 + i));
                             pMessage->set_messagetext(bLast ? "last" : "spam line " + std::to_string(i));
                         });
                 });
