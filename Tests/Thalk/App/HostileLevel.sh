@@ -3,11 +3,13 @@
 # and whose end clip a link to /dev/zero, to its start menus; then
 # Demo_Tokyo launched directly, headless, from a copy of the game's data whose
 # level file or match script floods the match: a link whose actions request
-# its own condition's state again, a spawn zone without timer and with a huge
-# count, a spawn zone whose timer is "nan" (with shaders that would hang or
-# exhaust the GL compiler), a crate zone without timer making
-# 64 crates a step, the game's SQL script ending in an endless query (with
-# the player's options nested 2,000,000 deep), a script placing 2,000 monsters.
+# its own condition's state again and make a spawn zone spawn (their lines
+# thinned, the logs in the user folder within their bounds of files and
+# bytes), a spawn zone without timer and with a huge count, a spawn zone
+# whose timer is "nan" (with shaders that would hang or exhaust the GL
+# compiler), a crate zone without timer making 64 crates a step, the game's
+# SQL script ending in an endless query (with the player's options nested
+# 2,000,000 deep), a script placing 2,000 monsters.
 # Each run says what its bound cuts, keeps on stepping in bounded memory and
 # ends with 0 on SIGTERM. (The FX are read from the compiled-in copy only, so
 # no FX file of the data can loop its pieces; the load's cut of such a loop
@@ -31,7 +33,10 @@ rss_kb() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/$1/status" 2
 now_ms() { date +%s%3N; }
 
 set_state() { printf '<Action><Name>SetState</Name><Target>%s</Target><ParamList><Param>%s</Param></ParamList></Action>' "$1" "$2"; }
-ECHO_LINK="<Link><On><Name>Switch</Name><State>Switch_Off</State></On><ActionList>$(set_state Switch Switch_Off)$(set_state Switch Switch_Off)</ActionList></Link>"
+# A link asking its own condition's state twice (its queue fills) and setting
+# the first monster zone to spawn 14 times: about 800 state changes and
+# spawns of the zone a step.
+ECHO_LINK="<Link><On><Name>Switch</Name><State>Switch_Off</State></On><ActionList>$(set_state Switch Switch_Off)$(set_state Switch Switch_Off)$(for i in $(seq 14); do set_state MonsterSpawn_1 SpawnZone_Spawn; done)</ActionList></Link>"
 
 # level <case>: the level file of the case in place of the game's.
 level()
@@ -50,13 +55,13 @@ level()
     cmp -s "$LEVEL" "$WORK/level.xmd" && [ "$1" != script ] && [ "$1" != sql ] && fail "$1: the level file was not changed"
 }
 
-# run_case <case> <line>: the case's match runs until its log holds the line
-# and 100 steps more, in bounded memory and without a stall between steps;
-# SIGTERM ends it with 0 within the quit's bound. Its peak memory and times
-# are told.
+# run_case <case> <line> [<steps>]: the case's match runs until its log holds
+# the line and 100 steps more (or the steps given), in bounded memory and
+# without a stall between steps; SIGTERM ends it with 0 within the quit's
+# bound. Its peak memory and times are told.
 run_case()
 {
-    local steps rss status game count last started changed stall=0 peak=0
+    local steps rss status game count last started changed stall=0 peak=0 more="${3:-100}"
     : > "$WORK/checksums.txt"
     started="$(now_ms)"
     # The program's own process takes the signal: timeout hands it on.
@@ -82,11 +87,11 @@ run_case()
         if [ -z "$steps" ] && grep -qF -- "$2" "$WORK/out"; then
             steps="$count"
         fi
-        [ -n "$steps" ] && [ "$count" -ge $((steps + 100)) ] && break
+        [ -n "$steps" ] && [ "$count" -ge $((steps + more)) ] && break
         sleep 0.05
     done
     [ -n "$steps" ] || fail "$1: the log does not say \"$2\""
-    [ "$(wc -l < "$WORK/checksums.txt")" -ge $((steps + 100)) ] || fail "$1: the match stopped stepping"
+    [ "$(wc -l < "$WORK/checksums.txt")" -ge $((steps + more)) ] || fail "$1: the match stopped stepping"
     kill -s TERM "$PID"
     changed="$(now_ms)"
     ended_within "$PID" "$QUIT_SECONDS" || fail "$1: the program did not quit on SIGTERM within $QUIT_SECONDS s"
@@ -133,9 +138,32 @@ start_menus clips "Warning : File ./Data/Video/Intro.avi is no regular file: it 
 rm Data/Video/Intro.avi Data/Video/End.avi && mv "$WORK/Intro.avi" "$WORK/End.avi" Data/Video/
 
 printf 'player 1 Thief 1\nplayer 2 Executioner 2\n' > "$WORK/script.txt"
+# The echo link runs until the zone has changed state and spawned 131,584
+# times each (a line of each kind a time would be 26 files of the game's log,
+# above its bound of 16): all of the first 256 lines of a kind are written,
+# then one as the count doubles.
 level links
-run_case links "MecaLinks : the queue is full at 4096 actions"
+run_case links "(spawn 131584: written as the count doubles)" 20
+log_shows "$WORK/out" "MecaLinks : the queue is full at 4096 actions" \
+    "MecaManager : MonsterSpawn_1 SpawnZone_Active -> SpawnZone_Spawn at step"
 [ "$(grep -c "MecaLinks : the queue is full" "$WORK/out")" -le 40 ] || fail "links: the cut is told too often"
+# Every mechanism's lines of both kinds on standard output, thinned.
+state_lines="$(grep -c "MecaManager : .* -> .* at step " "$WORK/out")"
+spawn_lines="$(grep -c "MecaSpawnZone .* : spawns .* at step " "$WORK/out")"
+[ "$state_lines" -le 512 ] || fail "links: $state_lines state lines on standard output"
+[ "$spawn_lines" -le 512 ] || fail "links: $spawn_lines spawn lines on standard output"
+# Each log of the user folder (its files numbered from 000) within its bound
+# of files and bytes; the game's own log took the lines.
+grep -qF "(spawn 131584: written as the count doubles)" "$USER_FOLDER"/Skarvel*.log ||
+    fail "links: the game's log files do not hold the thinned spawn line"
+logs="$(cd "$USER_FOLDER" && for file in *.log; do echo "${file%.log}" "$(stat -c %s "$file")"; done |
+    sed 's/^\(.*\)[0-9]\{3\} /\1 /' | awk '{ files[$1]++; bytes[$1] += $2 } END { for (name in files) print name, files[name], bytes[name] }')"
+while read -r log files bytes; do
+    [ "$files" -le 16 ] || fail "links: $files files of the log $log (bound 16)"
+    [ "$bytes" -le $((32 * 1024 * 1024)) ] || fail "links: $bytes bytes in the log $log (bound 32 MB)"
+done <<< "$logs"
+echo "links: $state_lines state lines and $spawn_lines spawn lines on standard output ($(wc -c < "$WORK/out") bytes)," \
+    "$(ls "$USER_FOLDER" | grep -c '\.log$') log files of $(cat "$USER_FOLDER"/*.log | wc -c) bytes"
 
 level spawns
 run_case spawns "Match : 512 monsters already, the monster "
