@@ -223,14 +223,14 @@ check 02_Match "the HUD over the fight" "${HUD[@]}" "$FLOOR" \
 # The three cards over the buttons, at 1024 x 768 (a card's height follows
 # its texts' lines): the card's dark ground where the scene shows otherwise
 # and its title's letters, centred in the title's box; the elixir's rose
-# picture.
+# vial on its picture's dark ground.
 CARD=40,38,26
 TITLE=200,185,150
 if [ -z "$TUTORIAL_DISPLAY" ]; then
     check 11_ActionCard "the attack button's card" Card=0.199,0.9,0.149,0.019:$CARD:80 \
         Title=0.189,0.879,0.06,0.02:$TITLE:2
     check 12_SpellCard "the Fireball's card" Card=0.439,0.789,0.149,0.03:$CARD:80 Title=0.425,0.784,0.069,0.02:$TITLE:2
-    check 13_ItemCard "the elixir's card" ItemIcon=0.683,0.858,0.018,0.025:232,120,136:60 \
+    check 13_ItemCard "the elixir's card" ItemIcon=0.683,0.858,0.018,0.025:232,120,136:10 \
         Title=0.548,0.857,0.06,0.018:$TITLE:4
     # The mate's card beside his box's first picture (the category's red
     # disc): its title's letters where the scene's dark shows otherwise.

@@ -339,13 +339,14 @@ inventory)
         fail "the purchases did not go as priced: $(grep -F "Purchase" "$LOG")"
     grep -qF "Warning: purchase of equipable 103 above the money" "$LOG" || fail "the short purchase was not told"
     # The rack before the drag (Tools/GuiData/InventoryImages.py's colours;
-    # at 1024 x 768 the rack's first row at y 212..256, 57 apart): pictures,
-    # the consumables' amounts, none on a gri-gri, the page "1 / 2".
+    # at 1024 x 768 the rack's first row at y 212..256, 57 apart): pictures
+    # (a bottle, a vial or the trap's jaws on a dark ground), the consumables'
+    # amounts, none on a gri-gri, the page "1 / 2".
     mapfile -t SHOTS < <(ls "$USER_FOLDER"/*.png 2> /dev/null)
     [ "${#SHOTS[@]}" -eq 2 ] || fail "${#SHOTS[@]} screenshots, expected 2"
     cp "${SHOTS[@]}" "${SKARVEL_SCREENSHOT_DIR:-$WORK}/" 2> /dev/null
-    "$TOOL" "${SHOTS[0]}" Potion=484,216,24,18:200,40,40:90 Mana=541,216,24,18:40,80,210:90 \
-        Elixir=598,216,24,18:230,120,130:90 Trap=655,216,24,18:120,110,100:90 OldPotion=712,216,24,18:200,40,40:90 \
+    "$TOOL" "${SHOTS[0]}" Potion=484,216,24,18:200,40,40:10 Mana=541,216,24,18:40,80,210:10 \
+        Elixir=598,216,24,18:230,120,130:10 Trap=655,216,24,18:120,110,100:10 OldPotion=712,216,24,18:200,40,40:10 \
         Count12=504,238,24,12:200,200,200:3 Count3=560,238,22,12:200,200,200:2 Page=700,502,60,16:200,200,200:2 ||
         fail "the rack does not show its items and their amounts"
     [ "$("$TOOL" "${SHOTS[0]}" R=769,236,22,12:200,200,200:1 | sed -n 's/^R: \([0-9]*\)%.*/\1/p')" = 0 ] ||
