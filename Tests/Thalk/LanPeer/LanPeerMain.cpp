@@ -17,7 +17,8 @@
 //     pulsed|classic <documents folder> [game options...]
 //
 // LANPEER_BRIEFING in the environment gives the rounds a briefing of that many seconds (none
-// without it).
+// without it); LANPEER_ROUNDS the rounds a team must win to decide the match (1 to 9; the
+// game's settings without it).
 // "replay" in place of host|client plays back the replay <name> of the user
 // folder's replays alone, launched once in the menus as the replays screen
 // launches it (through the game's replay screen host), on a session of its
@@ -210,7 +211,11 @@ private:
         // The tests' matches start at once: every peer plays its rounds without a briefing
         // unless LANPEER_BRIEFING gives one (whole seconds, 0 to 60).
         if (Thalk::CGame* pGame = Thalk::GetGame(); pGame && pGame->GetGamePlayParameters())
+        {
             pGame->GetGamePlayParameters()->GetCurrent().m_fBriefingTime = BriefingSeconds();
+            if (const char* szRounds = std::getenv("LANPEER_ROUNDS"))
+                pGame->GetGamePlayParameters()->GetCurrent().m_iRoundsNumber = std::clamp(std::atoi(szRounds), 1, 9);
+        }
         SetLanSession(true);
         if (m_kOptions.m_bReplay)
         {

@@ -566,15 +566,18 @@ struct CHostKill
     // The host stays in its menus after the match, on its end statistics,
     // and goes there: its second entry into the menus is the moment.
     bool m_bHostStays = false;
+    // One round decides the match: the script's round decides it, and a
+    // host lost after that ends it to its statistics, with no box.
+    bool m_bDecided = false;
 };
 
 // While the client loads, while it waits in the ready sync (its first
 // message to the host leaves a while after it entered the match's play), at
 // the first turn, in mid-match, at the round's end and at the match's last
-// step, 1 s into the round-over and during the end statistics, in both
-// turn modes, killed or quitting. The waves take seven rows at a time: the
-// host-pulsed kills, whose clients wait out the minute, come first and
-// together.
+// step, 1 s into the round-over (of a round that decides the match or not)
+// and during the end statistics, in both turn modes, killed or quitting.
+// The waves take eight rows at a time: the host-pulsed kills, whose clients
+// wait out the minute, come first and together.
 const CHostKill HOST_KILLS[] = {
     {"the client told to load", "pulsed", 2, "LANPEER LOADING"},
     {"the host creating its match", "pulsed", 1, "Create match"},
@@ -593,6 +596,10 @@ const CHostKill HOST_KILLS[] = {
     // Back in the menus, where no box shows: the client stays in its own.
     {"the end statistics", "pulsed", 1, "", false, true, 250, true},
     {"the end statistics", "pulsed", 1, "", true, true, 250, true},
+    {"1 s into the deciding round's round-over", "pulsed", 1, "EndRound : the match is decided", false, false, 250,
+     false, true},
+    {"1 s into the deciding round's round-over", "pulsed", 1, "EndRound : the match is decided", true, false, 250,
+     false, true},
     // Until its own synchronisation, a client waits on the session's longer
     // time-out.
     {"the client told to load", "classic", 2, "LANPEER LOADING"},
@@ -610,6 +617,10 @@ const CHostKill HOST_KILLS[] = {
     {"the round's end", "classic", 1, "EndRound : team 1 wins round 1", true},
     {"the client told to load", "pulsed", 2, "LANPEER LOADING", true},
     {"the client in the ready sync", "classic", 2, "Enter CStateGameMatchPlay", true},
+    {"1 s into the deciding round's round-over", "classic", 1, "EndRound : the match is decided", false, false, 250,
+     false, true},
+    {"1 s into the deciding round's round-over", "classic", 1, "EndRound : the match is decided", true, false, 250,
+     false, true},
 };
 
 std::string MomentName(const CHostKill& kKill)
@@ -618,8 +629,9 @@ std::string MomentName(const CHostKill& kKill)
 }
 
 // Every moment plays a match of its own, all at once: each client shows the
-// host-lost box within the time-out of its mode and 5 s, its match ends and
-// unloads, its menus come back, and it quits cleanly when asked.
+// host-lost box within the time-out of its mode and 5 s (none for a decided
+// match), its match ends and unloads, its menus come back, and it quits
+// cleanly when asked.
 TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
 {
     using CClock = std::chrono::steady_clock;
@@ -646,6 +658,8 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
         // The client stays in its menus after the match until it is told to quit.
         if (iPlayer == 2 || HOST_KILLS[i].m_bHostStays)
             vstrArguments.push_back("-match_stay_in_menus");
+        if (HOST_KILLS[i].m_bDecided)
+            vstrArguments.insert(vstrArguments.begin(), {"/usr/bin/env", "LANPEER_ROUNDS=1"});
         (iPlayer == 1 ? viHosts : viClients)[i] = m_vpPeers.size();
         m_vpPeers.push_back(std::make_unique<CPeerProcess>(vstrArguments));
     };
@@ -683,8 +697,8 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
                        "; client: " + Where(Client(i)) + ")\n";
         return strText;
     };
-    // Seven matches at a time, which a loaded machine still runs at the game's pace.
-    constexpr std::size_t WAVE = 7;
+    // Eight matches at a time, which a loaded machine still runs at the game's pace.
+    constexpr std::size_t WAVE = 8;
     for (std::size_t uiFirst = 0; uiFirst < MOMENTS; uiFirst += WAVE)
     {
         const std::size_t uiEnd = std::min(MOMENTS, uiFirst + WAVE);
@@ -730,10 +744,11 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
                         vbSynced[i] = Client(i).Said("LANPEER SYNC");
                     }
                     // A client whose ended match unloaded before the loss
-                    // was told in its menus, where no box shows.
+                    // was told in its menus, where no box shows, as one
+                    // whose match was decided.
                     const bool bTold =
-                        Shows(Client(i), BOX) ||
-                        (kKill.m_bAtEnd && Shows(Client(i), "LANPEER HOSTLOST") && BackInMenus(Client(i)));
+                        Shows(Client(i), BOX) || ((kKill.m_bAtEnd || kKill.m_bDecided) &&
+                                                  Shows(Client(i), "LANPEER HOSTLOST") && BackInMenus(Client(i)));
                     if (vbKilled[i] && !vbBoxed[i] && bTold)
                     {
                         vBoxed[i] = CClock::now();
@@ -781,16 +796,23 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
         }
         EXPECT_EQ(kClient.ExitCode(), 0) << strMoment;
         EXPECT_TRUE(kClient.Said("LANPEER HOSTLOST")) << strMoment;
-        // The box, then the match's unload (and its end, unless it had ended).
+        // The box, then the match's unload (and its end, unless it had
+        // ended); a decided match ends and unloads with no box.
         const std::size_t uiBox = strOutput.find(BOX);
+        const std::size_t uiLost = kKill.m_bDecided ? strOutput.find("LANPEER HOSTLOST") : uiBox;
+        if (kKill.m_bDecided)
+        {
+            EXPECT_EQ(uiBox, std::string::npos) << strMoment;
+            EXPECT_LT(strOutput.find("EndRound : the match is decided"), uiLost) << strMoment;
+        }
         if (!kKill.m_bAtEnd || uiBox != std::string::npos)
         {
             EXPECT_NE(strOutput.find("The host left: the "), std::string::npos) << strMoment;
-            EXPECT_LT(uiBox, strOutput.find("Init CStateGameMatchUnload", uiBox)) << strMoment;
+            EXPECT_LT(uiLost, strOutput.find("Init CStateGameMatchUnload", uiLost)) << strMoment;
         }
         if (!kKill.m_bAtEnd)
         {
-            EXPECT_LT(uiBox, strOutput.find(" | OnMatchEnd : kind ", uiBox)) << strMoment;
+            EXPECT_LT(uiLost, strOutput.find(" | OnMatchEnd : kind ", uiLost)) << strMoment;
         }
         // The match ended well before the script's end.
         const std::string strSums = ReadFile(int(2 * i) + 2, "sum");
