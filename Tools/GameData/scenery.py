@@ -111,6 +111,10 @@ def files():
     for level in ["Tuto01", "L2P_Solo"]:
         out[f"3d/Level/{level}/Textures/Lever.tga"] = flat((215, 45, 40))
         out[f"3d/Level/{level}/Textures/Finish.tga"] = flat((60, 215, 90))
+    # Demo_Tokyo's vase (the arena is its rooms again), glazed teal apart
+    # from the floor, the walls and the blue nameplates.
+    for level in ["Demo_Tokyo", "Arena_Egypt"]:
+        out[f"3d/Level/{level}/Textures/Vase.tga"] = flat((40, 190, 190))
     for hero in ["Wizard", "Thief", "Executioner"]:
         out[f"3d/Weapons/{hero}/Textures/sword.tga"] = flat((170, 175, 185))
     out["3d/Skin/Treasure/Textures/box.tga"] = flat((220, 180, 40))

@@ -1,4 +1,5 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Character/FXRest.h"
 #include "Thalk/Game/Actors/Match/ActorSelection.h"
 #include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
@@ -483,6 +484,7 @@ bool CActorMatch::Update(const unsigned& uiDt)
         m_fDisplayTime = std::max(m_fDisplayTime + fStep, m_fPreviousStepTime);
     }
     ++m_iFrameCount;
+    UpdateLevelScene();
     UpdateDynamicScene();
     UpdateEffects(static_cast<std::int32_t>(uiDt));
     UpdateHud(uiDt);
@@ -521,6 +523,28 @@ void CActorMatch::UpdateDynamicScene()
         NiAVObject* pChild = m_spDynamicRoot->GetAt(i);
         if (pChild && !pChild->GetAppCulled())
             pChild->Update(m_fDisplayTime);
+    }
+}
+
+void CActorMatch::UpdateLevelScene()
+{
+    constexpr std::int32_t OUT_OF_VIEW_PERIOD = 60;
+    NiNode* pLevelRoot = m_spLevelObject ? m_spLevelObject->GetRoot() : nullptr;
+    for (NiNode* pParent : {pLevelRoot, static_cast<NiNode*>(m_spStaticWorld)})
+    {
+        if (!pParent)
+            continue;
+        for (unsigned int i = 0; i < pParent->GetArrayCount(); ++i)
+        {
+            NiAVObject* pChild = pParent->GetAt(i);
+            // The characters' root and the worlds have updates of their own.
+            if (!pChild || pChild == m_spDynamicRoot || pChild == m_spStaticWorld || pChild == m_spMovingWorld)
+                continue;
+            const NiBound& kBound = pChild->GetWorldBound();
+            if (IsInCameraFrustum(kBound.GetCenter(), kBound.GetRadius()) ||
+                (m_iFrameCount + static_cast<std::int32_t>(i)) % OUT_OF_VIEW_PERIOD == 0)
+                pChild->Update(m_fDisplayTime);
+        }
     }
 }
 

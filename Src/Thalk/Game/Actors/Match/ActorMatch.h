@@ -736,6 +736,9 @@ private:
     // The shown models of the dynamic root take the poses their actors set
     // this frame, at the display time.
     void UpdateDynamicScene();
+    // The level's own nodes (its mechanisms' leaves and their clips) play
+    // at the display time: each frame while in view, every sixtieth else.
+    void UpdateLevelScene();
     void ShowEffect(std::size_t uiEffect, CCharacter& kCharacter);
     void HideEffects(std::initializer_list<std::size_t> kEffects);
     // Two markers of those files, each under the dynamic root, in the marker
