@@ -209,6 +209,11 @@ bool ParseLevelPlan(const std::string& strText, CLevelPlan& kPlan, std::string& 
             bMap = true;
             continue;
         }
+        if (strWord == "room")
+        {
+            kPlan.m_bPlacedRoom = true;
+            continue;
+        }
         std::string strLetter, strName;
         if (strWord == "clip")
         {
@@ -278,7 +283,8 @@ NiNodePtr MakeLevel(const std::string& strName, const CLevelPlan& kPlan)
     spGround->AttachProperty(spMaterial);
     spRoot->AttachChild(spGround);
 
-    spRoot->AttachChild(MakeCellShapes("Floor", kPlan, "Floor.tga", IsFloor));
+    if (!kPlan.m_bPlacedRoom)
+        spRoot->AttachChild(MakeCellShapes("Floor", kPlan, "Floor.tga", IsFloor));
     NiNodePtr spUnder = MakeCellShapes("UnderGround", kPlan, "Floor.tga", [](char c) { return c == 'u'; });
     if (spUnder->GetChildCount() > 0)
         spRoot->AttachChild(spUnder);

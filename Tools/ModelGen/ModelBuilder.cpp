@@ -913,6 +913,13 @@ bool WriteClipCharacter(const std::string& strFolder, const std::string& strName
 }
 } // namespace
 
+namespace
+{
+// Above the head's top (the body box ends 0.5 above the spine) by more than
+// the half size of a carried box.
+const NiPoint3 CARRY_ABOVE_SPINE(0.0f, 0.0f, 0.9f);
+} // namespace
+
 bool WriteHero(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
                std::string* pstrError, const std::string& strShader)
 {
@@ -923,6 +930,11 @@ bool WriteHero(const std::string& strFolder, const std::string& strName, const s
     NiNode* pHand = NiDynamicCast<NiNode>(spHero->GetObjectByName("Bip01 R Hand"));
     if (pHand)
         pHand->AttachChild(MakeNode("Weapon", NiPoint3::ZERO));
+    // A carried treasure or bomb hangs from "Chest": held over the head,
+    // where the camera above sees it, swaying with the spine.
+    NiNode* pSpine = NiDynamicCast<NiNode>(spHero->GetObjectByName("Bip01 Spine"));
+    if (pSpine)
+        pSpine->AttachChild(MakeNode("Chest", CARRY_ABOVE_SPINE));
     return WriteClipCharacter(strFolder, strName, spHero, HERO_CLIPS, pstrError);
 }
 

@@ -138,17 +138,21 @@ struct CLevelPlan
     std::map<char, std::vector<CClip>> m_kClips;
     // The texture of a letter's leaf boxes, "Wall.tga" when it has none.
     std::map<char, std::string> m_kLooks;
+    // A room placed into levels lies on the level's own floor: it draws
+    // none of its own, which would lie in the same plane and fight it.
+    bool m_bPlacedRoom = false;
 };
 // Reads "name <letter> <node name>", "tag <letter> <document>",
 // "clip <letter> <sequence> <seconds> <from z> <to z>" and
-// "look <letter> <texture of its leaf>" lines, then
+// "look <letter> <texture of its leaf>" and "room" lines, then
 // "map" and the rows, the first row the one furthest along +y; '#' lines
 // before "map" are comments.
 bool ParseLevelPlan(const std::string& strText, CLevelPlan& kPlan, std::string& strError);
 // The level root "<name>": "Base_Ground" with the floor cells as triangle
 // shapes on the 0.5 lattice at height 0 (at most 65,535 vertices a shape;
 // which the match takes out of the drawn scene), "Floor" with the same cells
-// textured "Floor.tga", "UnderGround" with the under-ground cells,
+// textured "Floor.tga" (none in a placed room), "UnderGround" with the
+// under-ground cells,
 // "Walls" with a 0.6 high block on each wall cell beside the floor
 // ("Wall.tga"), and the placeholder nodes.
 NiNodePtr MakeLevel(const std::string& strName, const CLevelPlan& kPlan);

@@ -8,10 +8,12 @@
 # the plate stepped on and the level trap's fire, the gate struck, then
 # opened by its switch and the sensor, the vase broken by a hero's strike,
 # and the crates of the crate zones.
-# The picture of step 250 is kept ($SKARVEL_SCREENSHOT_DIR when set).
-# The picture is drawn on the off-screen GL device.
-# Usage: LevelMechanisms.sh <program> <project root>
+# The Wizard, his switch pulled, takes the treasure: in the picture of step
+# 250 (kept in $SKARVEL_SCREENSHOT_DIR when set), drawn on the off-screen GL
+# device, he holds it over his head, where the camera sees it.
+# Usage: LevelMechanisms.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
+TOOL="$3"
 cd "$ROOT" || exit 1
 
 OUT="$(realpath --relative-to="$ROOT" "$WORK")"
@@ -87,5 +89,14 @@ done
 
 shot="$(ls "$USER_FOLDER"/*_001.png 2> /dev/null)"
 [ -s "$shot" ] || fail "no screenshot"
+grep -qF "SetCurrentCommand (ThrowableActor::SetCarrier) Name : Wizard (0)" "$TURNS" || fail "the Wizard did not take the treasure"
+# The treasure's lit face (its texture's brown, brighter than the floor's)
+# just under the top of the Wizard's model, the treasure included.
+read -r feet top < <(sed -n 's/.*Screenshot hero Wizard (0) from [0-9.]* \([0-9.]*\) to [0-9.]* \([0-9.]*\),.*/\1 \2/p' "$LOG")
+[ -n "$top" ] || fail "the log does not place the Wizard in the picture"
+x=$(sed -n 's/.*Screenshot hero Wizard (0) from \([0-9]*\).*/\1/p' "$LOG")
+y=${top%.*}
+"$TOOL" "$shot" "carried=$((x - 14)),$((y + 8)),28,$(((${feet%.*} - y) / 3)):195,128,80:80px" ||
+    fail "the treasure is not seen over the Wizard's head"
 [ -n "${SKARVEL_SCREENSHOT_DIR:-}" ] && mkdir -p "$SKARVEL_SCREENSHOT_DIR" && cp "$shot" "$SKARVEL_SCREENSHOT_DIR/LevelMechanisms.png"
 exit 0

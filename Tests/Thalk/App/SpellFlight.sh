@@ -8,6 +8,8 @@
 # shell around the Thief, where the picture before it had none, while the
 # Wizard's team mate, a Thief who has vanished, is drawn in no shell, faded:
 # the floor shows through its body.
+# Then the Wizard drains the Thief: the last picture shows the beam's red
+# half way between them, where the picture before it had none.
 # Usage: SpellFlight.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 PIXELS="$3"
@@ -24,7 +26,7 @@ log_shows "$LOG" "BuySlot Wizard (0) : Fireball in slot 0" "BuySlot Wizard (0) :
     "FX Fireball launched by Wizard at phase 1 on Thief" "FX actor FXTargetProjectil of Fireball shows" \
     "FX FrostBolt launched by Wizard at phase 1 on Thief" "State FX Slow on Thief (5) shows Data/StateFX/Slow.nif" \
     "State FX Invisibility on Thief (2) for 8.000 s"
-take_png_shots 4
+take_png_shots 5
 
 # picture_lines <n>: the log lines that describe the n-th picture (from 1).
 picture_lines()
@@ -125,4 +127,17 @@ echo "the team mate's body and the floor: $BEFORE, $PLAIN, then $FADED: $still, 
 awk -v s="$still" 'BEGIN { exit !(s > -0.1 && s < 0.1) }' || fail "the plain team mate's colour changed ($still)"
 awk -v s="$faded" 'BEGIN { exit !(s > 0.15 && s < 0.85) }' ||
     fail "the vanished team mate is not drawn faded ($faded of the way from its colour to the floor's)"
+# The drain's beam: its red where the line from the Wizard to the Thief
+# passes half way, none there in the picture before the cast.
+BEAM=195,70,72
+wizard="$(picture_lines 5 | sed -nE 's/.*Screenshot hero Wizard \(0\) from ([0-9.-]+) ([0-9.-]+) to .*/\1 \2/p')"
+read -r wx wy <<< "$wizard"
+read -r tx ty <<< "$(thief_feet 5)"
+[ -n "$wx" ] && [ -n "$tx" ] || fail "the log does not place the Wizard and the Thief in the last picture"
+mx=$(awk -v a="$wx" -v b="$tx" 'BEGIN { printf "%d", (a + b) / 2 }')
+my=$(awk -v a="$wy" -v b="$ty" 'BEGIN { printf "%d", (a + b) / 2 }')
+count="$(near "${SHOTS[4]}" "$mx" "$my" 20 "$BEAM")"
+[ "${count:-0}" -ge 150 ] || fail "the last picture shows ${count:-no} pixels of the drain's beam at $mx $my"
+before="$(near "${SHOTS[3]}" "$mx" "$my" 20 "$BEAM")"
+[ "${before:-0}" -lt 10 ] || fail "the picture before the drain already shows its red at $mx $my ($before pixels)"
 exit 0

@@ -404,7 +404,12 @@ TEST_F(Throwables, AtTheRoundsEndTheTreasureReturnsToItsSpawnPointACrateLiesAndT
     InStep([&] { ASSERT_TRUE(pTreasure->TakeBy(m_pHero)); });
     MoveHero(Cell(10, 4));
     Step();
-    EXPECT_NEAR(pTreasure->GetPosition().x, Cell(10, 4).x, 1e-5f) << "carried along";
+    // The hero's model holds it under its chest node, and it goes where he goes.
+    ASSERT_NE(m_pHero->GetChestNode(), nullptr);
+    EXPECT_EQ(pTreasure->GetObject()->GetRoot()->GetParent(), m_pHero->GetChestNode()) << "carried along";
+    m_pHero->GetObject()->GetRoot()->Update(0.0f);
+    EXPECT_NEAR(pTreasure->GetObject()->GetRoot()->GetWorldTranslate().x,
+                m_pHero->GetObject()->GetRoot()->GetWorldTranslate().x, 0.5f);
     InStep([&] { m_pMatch->EndRound(1); });
     EXPECT_EQ(pTreasure->GetCarrier(), nullptr);
     EXPECT_EQ(m_pHero->GetCarriedObject(), nullptr);

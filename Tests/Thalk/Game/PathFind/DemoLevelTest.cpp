@@ -77,6 +77,24 @@ TEST(LevelPlan, TheFirstMapRowIsTheFurthestAlongYAndLettersBecomeNamedNodes)
     EXPECT_EQ(kGrid.GetCellBySize(1, 2, 1.0f), 0) << "a named cell is floor";
 }
 
+// A room lies on the floor of the level it is placed into: a floor of its own
+// would lie in that plane and the two would fight for depth.
+TEST(LevelPlan, APlacedRoomDrawsNoFloorOfItsOwn)
+{
+    for (const bool bRoom : {false, true})
+    {
+        ModelGen::CLevelPlan kPlan;
+        std::string strError;
+        ASSERT_TRUE(ModelGen::ParseLevelPlan(std::string(bRoom ? "room\n" : "") + "name A Door\nmap\nA.\n..\n", kPlan,
+                                             strError))
+            << strError;
+        NiNodePtr spLevel = ModelGen::MakeLevel("Plan", kPlan);
+        EXPECT_EQ(spLevel->GetObjectByName("Floor") == nullptr, bRoom);
+        EXPECT_NE(spLevel->GetObjectByName("Base_Ground"), nullptr);
+        EXPECT_NE(spLevel->GetObjectByName("Door"), nullptr);
+    }
+}
+
 // A tagged letter's nodes carry the document, with each node's own name for "$NODE".
 TEST(LevelPlan, TaggedLettersCarryTheirUserPropertyDocument)
 {
