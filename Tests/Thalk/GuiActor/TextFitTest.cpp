@@ -108,10 +108,13 @@ protected:
                     fHeight += size.d_height;
                 }
             const CEGUI::Rectf outer = pWindow->getUnclippedOuterRect().get();
-            // The sliding advert runs across the screen by design.
-            const bool bOffScreen = pWindow->getNamePath().find("ScrollingText") == CEGUI::String::npos &&
-                                    (outer.left() < screen.left() - 0.5f || outer.right() > screen.right() + 0.5f ||
-                                     outer.top() < screen.top() - 0.5f || outer.bottom() > screen.bottom() + 0.5f);
+            // The sliding advert runs across the screen by design; a button's
+            // frame on the screen's last pixel is cut there.
+            const float fInside = strType.find("Button") != CEGUI::String::npos ? 0.5f : -0.5f;
+            const bool bOffScreen =
+                pWindow->getNamePath().find("ScrollingText") == CEGUI::String::npos &&
+                (outer.left() < screen.left() + fInside || outer.right() > screen.right() - fInside ||
+                 outer.top() < screen.top() - 0.5f || outer.bottom() > screen.bottom() - fInside);
             // A glyph's advance and a line's gap under its letters may pass
             // the edge unseen.
             const float fLineGap = pWindow->getFont()->getLineSpacing() - pWindow->getFont()->getBaseline();
