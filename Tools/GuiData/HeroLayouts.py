@@ -152,12 +152,13 @@ def custom_hero():
     ])
     facture = window("SoftDialBox", "Facture", [("Area", area(0.36, 0.6, 0.28, 0.3))], [
         title(),
-        text("TextBidon", area(0.05, 0.66, 0.9, 0.1)),
-        button("GoToStore", area(0.25, 0.89, 0.5, 0.09)),
+        text("TextBidon", area(0.05, 0.575, 0.9, 0.1)),
+        # The store's button inside the frame, above its bottom line.
+        button("GoToStore", area(0.25, 0.8, 0.5, 0.11)),
     ] + [child for row, (label, value) in enumerate(INVOICE_ROWS) for child in (
-        text(label, area(0.05, 0.18 + row * 0.12, 0.5, 0.1)),
-        text(value, area(0.6, 0.18 + row * 0.12, 0.35, 0.1)),
-    )] + [text("InBank", area(0.05, 0.78, 0.5, 0.1)), text("InBankCount", area(0.6, 0.78, 0.35, 0.1))])
+        text(label, area(0.05, 0.15 + row * 0.105, 0.5, 0.1)),
+        text(value, area(0.6, 0.15 + row * 0.105, 0.35, 0.1)),
+    )] + [text("InBank", area(0.05, 0.68, 0.5, 0.1)), text("InBankCount", area(0.6, 0.68, 0.35, 0.1))])
     palette = window("SoftDialBox", "Palette", [("Area", area(0.36, 0.1, 0.28, 0.46)), ("Visible", "false"),
                                                 ("AlwaysOnTop", "true")], [
         # The grid's origin, its column step (Slot2) and row step (Slot3):

@@ -117,14 +117,15 @@ def spells():
 
 
 def carac():
-    rows = [plain("Fondu", [("Area", area(0, 0, 1, 0.12))], [text("Titre", area(0.02, 0, 0.96, 1))])]
+    # The title below the frame's top line, the six rows above its bottom one.
+    rows = [plain("Fondu", [("Area", area(0, 0.03, 1, 0.12))], [text("Titre", area(0.02, 0, 0.96, 1))])]
     for index, key in enumerate(CHARACTERISTICS):
         column, row = index % 2, index // 2
         # Rows a line high, so that the hero's preview above keeps most of
         # the column. The value and the bonus stand right of their picture,
         # outside its area: 48 and 29 pixels at 1024 x 768 ("8|14", "+12").
         beside = [("ClippedByParent", "false")]
-        rows.append(image(key, area(0.03 + column * 0.49, 0.14 + row * 0.143, 0.085, 0.125), PICTOS[key], [], [
+        rows.append(image(key, area(0.03 + column * 0.49, 0.16 + row * 0.135, 0.085, 0.115), PICTOS[key], [], [
             text("Caract", area(1.15, -0.1, 2.45, 1.2), "", beside),
             text("Add", area(3.7, -0.1, 1.5, 1.2), "", beside),
         ]))
@@ -173,7 +174,8 @@ def home():
             image("Slot3", area(0.05, 0.065, 0.17, 0.04), None, [("Visible", "false")]),
             button("Valider", area(0.3, 0.93, 0.4, 0.06), "CLOSE"),
         ]),
-        image("Shop", area(0.87, 0.0, 0.12, 0.06), "TEXTURE_GUI/BackGroundOnglet", [],
+        # The store opens from the left panel: this tab stays hidden behind the others' row.
+        image("Shop", area(0.87, 0.0, 0.12, 0.06), "TEXTURE_GUI/BackGroundOnglet", [("Visible", "false")],
               [button("Button", area(0.05, 0.1, 0.9, 0.8), "CH_GOTO_STORE")]),
     ] + tabs())
     return plain("home", [("Area", area(0.21, 0.11, 0.78, 0.6))], [frame])

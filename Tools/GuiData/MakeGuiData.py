@@ -347,13 +347,17 @@ def bevel(light, dark):
 
 
 def button_look(name):
+    # A caption longer than its button goes on to a second line rather than
+    # being cut at the button's edges (the French captions are the longer).
+    def caption(argb):
+        return text(argb, FULL, "WordWrapCentreAligned")
     return look(
         name,
-        section("normal", fill(FACE), bevel(BEVEL_LIGHT, BEVEL_DARK), frame(EDGE), text(TEXT)),
-        section("hover", fill(FACE_HOVER), bevel(BEVEL_LIGHT, BEVEL_DARK), frame(EDGE), text(TEXT)),
+        section("normal", fill(FACE), bevel(BEVEL_LIGHT, BEVEL_DARK), frame(EDGE), caption(TEXT)),
+        section("hover", fill(FACE_HOVER), bevel(BEVEL_LIGHT, BEVEL_DARK), frame(EDGE), caption(TEXT)),
         # Pressed in: the light falls on the other edges.
-        section("pushed", fill(FACE_PUSHED), bevel(BEVEL_DARK, BEVEL_LIGHT), frame(EDGE), text(TEXT)),
-        section("disabled", fill(FACE_PUSHED), frame(DIM_TEXT), text(DIM_TEXT)),
+        section("pushed", fill(FACE_PUSHED), bevel(BEVEL_DARK, BEVEL_LIGHT), frame(EDGE), caption(TEXT)),
+        section("disabled", fill(FACE_PUSHED), frame(DIM_TEXT), caption(DIM_TEXT)),
         state("Normal", "normal"), state("Hover", "hover"), state("Pushed", "pushed"),
         state("PushedOff", "normal"), state("Disabled", "disabled"))
 

@@ -122,10 +122,11 @@ def learn_to_play():
     return plain("LearnToPlay", [("Area", area(0, 0, 1, 1))], [
         # Beside the side panels, as every screen of the menus.
         window("SoftDialBox", "Window", [("Area", area(0.21, 0.1, 0.78, 0.67))], [
-            plain("Bando", [("Area", area(0.05, 0.0, 0.9, 0.05))], [
+            # The title under the frame's top line.
+            plain("Bando", [("Area", area(0.05, 0.025, 0.9, 0.06))], [
                 text("Titre", area(0.0, 0.0, 1.0, 1.0), "", [("Font", "Qlassik_TB-10")]),
             ]),
-            plain("PanelTuto", [("Area", area(0.03, 0.05, 0.94, 0.9))], [
+            plain("PanelTuto", [("Area", area(0.03, 0.09, 0.94, 0.88))], [
                 window("Static", "ChapitresBase", [("Area", area(0.0, 0.0, 0.32, 1.0))], [
                     window("ItemListbox", "ListManu", [("Area", area(0.02, 0.02, 0.96, 0.96))]),
                 ]),

@@ -29,8 +29,9 @@ def title_band(caption):
 
 
 # The friends rows' columns: template cell, header caption window, caption, x, width.
-FRIEND_COLUMNS = [("UserName", "Name", "USERNAME", 0.02, 0.26), ("Perso", "Hero", "CHARAC", 0.30, 0.24),
-                  ("Guild", "Guild", "CHARCLASS", 0.56, 0.18), ("Status", "Status", "STATUS", 0.76, 0.14),
+# The status column holds the longest status ("Looking for a game") whole.
+FRIEND_COLUMNS = [("UserName", "Name", "USERNAME", 0.02, 0.26), ("Perso", "Hero", "CHARAC", 0.30, 0.22),
+                  ("Guild", "Guild", "CHARCLASS", 0.53, 0.17), ("Status", "Status", "STATUS", 0.71, 0.18),
                   ("Cross", "Supp", "DELETE", 0.90, 0.08)]
 # Each sortable column's two buttons, by the caption window.
 SORTS = [("Name", "User"), ("Hero", "Perso"), ("Guild", "Guild"), ("Status", "Status")]

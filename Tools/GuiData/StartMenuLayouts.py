@@ -136,7 +136,8 @@ def top_menu():
             children[0].append(image("Beta", area(0.7, 0.0, 0.3, 0.4)))
         tabs.append(image(name, area(0.01 + column * 0.068, 0.0, 0.065, 0.6),
                           [("Image", "TEXTURE_GUI/NBackGroundOnglet")], children))
-    save = plain("Save", [("Area", area(0.83, 0.62, 0.17, 0.36))], [
+    # Short of the screen's right edge, where the help button's frame was cut.
+    save = plain("Save", [("Area", area(0.825, 0.62, 0.17, 0.36))], [
         button("Deco", area(0.0, 0.05, 0.32, 0.9), "DECO"),
         button("Close", area(0.34, 0.05, 0.32, 0.9), "QUIT"),
         image("HelpImg", area(0.68, 0.05, 0.32, 0.9), [], [button("HelpBut", area(0, 0, 1, 1), "?")]),

@@ -407,8 +407,8 @@ if [ "$SIZE" = 1024x768 ]; then
     [ "$LANGUAGE" != Fra ] || has_left 22_join_game 433 186 12 18 "$TEXT" 3 ||
         fail "22_join_game: the full-games label is cut"
     # The manual's first chapter title ("Moving") whole in its row: its
-    # letters, accents too, start below the row's top edge (129), which cut them.
-    lacks_left 17_learn_to_play 515 129 80 2 "$TEXT" && has_left 17_learn_to_play 515 131 80 12 "$TEXT" 4 ||
+    # letters, accents too, start below the row's top edge (149), which cut them.
+    lacks_left 17_learn_to_play 515 149 80 2 "$TEXT" && has_left 17_learn_to_play 515 151 80 12 "$TEXT" 4 ||
         fail "17_learn_to_play: the first chapter's title is cut at its top"
 fi
 # The left menu's advert texts slide in and out letter by letter: whatever

@@ -1,0 +1,194 @@
+// Every text the start menus' layouts show fits its window, in each language
+// and at the smallest and a large display size: a text wider than its window
+// is cut at the window's edge, and a window reaching past the screen's edge
+// is cut there. The texts are the shipped layouts' labels, localised from the
+// main database as the program does it.
+#include "StartMenuFixture.h"
+
+#include "Sdk/Data/Database.h"
+#include "Sdk/GUI/GuiRendererNull.h"
+#include "Thalk/App/TextConversion.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Gui/GuiLayoutPostProcess.h"
+#include "Thalk/Localize/Localize.h"
+
+#include <CEGUI/CEGUI.h>
+#include <CEGUI/CentredRenderedString.h>
+#include <CEGUI/RenderedStringWordWrapper.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <tuple>
+
+namespace
+{
+struct CVariant
+{
+    const char* m_szLanguage;
+    float m_fWidth;
+    float m_fHeight;
+};
+
+class TextFit : public StartMenuTest::CStartMenuTest, public testing::WithParamInterface<CVariant>
+{
+protected:
+    void SetUp() override
+    {
+        StartMenuTest::CStartMenuTest::SetUp();
+        m_pScreenHost =
+            std::make_unique<::Test::CScreenGuiGameHost>(&m_gui, int(GetParam().m_fWidth), int(GetParam().m_fHeight));
+        ASSERT_TRUE(m_database.Open(""));
+        ASSERT_TRUE(m_database.ExecuteScript(GuiActorTest::ReadProjectFile("Data/DB/Main.sql")));
+        ASSERT_TRUE(m_localize.Init(&m_languages, GetParam().m_szLanguage, &m_database, nullptr, nullptr));
+        m_gui.GetLayoutPostProcess()->SetLabelLookup(
+            [this](const std::string& strLabel, std::string* pstrText)
+            { return m_localize.GetText(strLabel, pstrText) && !pstrText->empty(); });
+        Thalk::GC::LoginEvent kLogin;
+        kLogin.GetData().set_id(7);
+        kLogin.GetData().set_name("Alice");
+        Thalk::DataInfoManager::GetInstance()->OnLogin(kLogin);
+        // The texts the screens set by label, from the same texts.
+        m_gui.SetLabelTexts(
+            [this](const std::string& strLabel)
+            {
+                std::string strText;
+                return m_localize.GetText(strLabel, &strText) && !strText.empty() ? Thalk::Widen(strText)
+                                                                                  : Thalk::Widen(strLabel);
+            });
+        Start();
+    }
+    void TearDown() override
+    {
+        StartMenuTest::CStartMenuTest::TearDown();
+        Thalk::DataInfoManager::DestroyInstance();
+        m_localize.Release();
+        m_database.Close();
+    }
+    std::unique_ptr<Sdk::CGuiRenderer> MakeGuiRenderer() override
+    {
+        return std::make_unique<Sdk::CGuiRendererNull>(GetParam().m_fWidth, GetParam().m_fHeight);
+    }
+
+    // The windows of one line of text whose text is wider than the window,
+    // or which reach past the screen, each by name and what it reads.
+    std::string Offenders() const
+    {
+        std::ostringstream out;
+        const CEGUI::Rectf screen(0.0f, 0.0f, GetParam().m_fWidth, GetParam().m_fHeight);
+        for (auto it = CEGUI::WindowManager::getSingleton().getIterator(); !it.isAtEnd(); ++it)
+        {
+            CEGUI::Window* pWindow = *it;
+            const CEGUI::String& strType = pWindow->getType();
+            const bool bText =
+                strType.find("StaticText") != CEGUI::String::npos || strType.find("Button") != CEGUI::String::npos;
+            if (!bText || pWindow->getText().empty() || pWindow->getFont() == nullptr || IsBareLabel(pWindow))
+                continue;
+            const auto [area, bWraps] = TextArea(*pWindow);
+            if (area.d_width <= 0.0f)
+                continue;
+            const bool bScrolls =
+                pWindow->isPropertyPresent("VertScrollbar") && pWindow->getProperty("VertScrollbar") == "true";
+            const CEGUI::RenderedString& rendered = pWindow->getRenderedString();
+            float fWidth = 0.0f;
+            float fHeight = 0.0f;
+            if (bWraps)
+            {
+                CEGUI::RenderedStringWordWrapper<CEGUI::CentredRenderedString> wrapped(rendered);
+                wrapped.format(pWindow, area);
+                fWidth = wrapped.getHorizontalExtent(pWindow);
+                fHeight = bScrolls ? 0.0f : wrapped.getVerticalExtent(pWindow);
+            }
+            else
+                for (size_t i = 0; i < rendered.getLineCount(); ++i)
+                {
+                    const CEGUI::Sizef size = rendered.getPixelSize(pWindow, i);
+                    fWidth = std::max(fWidth, size.d_width);
+                    fHeight += size.d_height;
+                }
+            const CEGUI::Rectf outer = pWindow->getUnclippedOuterRect().get();
+            // The sliding advert runs across the screen by design; a button's
+            // frame on the screen's last pixel is cut there.
+            const float fInside = strType.find("Button") != CEGUI::String::npos ? 0.5f : -0.5f;
+            const bool bOffScreen =
+                pWindow->getNamePath().find("ScrollingText") == CEGUI::String::npos &&
+                (outer.left() < screen.left() + fInside || outer.right() > screen.right() - fInside ||
+                 outer.top() < screen.top() - 0.5f || outer.bottom() > screen.bottom() - fInside);
+            // A glyph's advance and a line's gap under its letters may pass
+            // the edge unseen.
+            const float fLineGap = pWindow->getFont()->getLineSpacing() - pWindow->getFont()->getBaseline();
+            if (fWidth > area.d_width + 2.0f || fHeight > area.d_height + fLineGap || bOffScreen)
+                out << pWindow->getNamePath() << " \"" << pWindow->getText() << "\" " << fWidth << "x" << fHeight
+                    << " in " << area.d_width << "x" << area.d_height << (bOffScreen ? " off screen" : "") << "\n";
+        }
+        return out.str();
+    }
+
+    // Where the window's look draws its text, and whether it wraps it: the
+    // look's own text where it has one (a button's caption), else the
+    // window's inside and its formatting (a static text's).
+    static std::pair<CEGUI::Sizef, bool> TextArea(const CEGUI::Window& window)
+    {
+        const auto wraps = [](CEGUI::HorizontalTextFormatting eFormat)
+        {
+            return eFormat == CEGUI::HTF_WORDWRAP_LEFT_ALIGNED || eFormat == CEGUI::HTF_WORDWRAP_RIGHT_ALIGNED ||
+                   eFormat == CEGUI::HTF_WORDWRAP_CENTRE_ALIGNED || eFormat == CEGUI::HTF_WORDWRAP_JUSTIFIED;
+        };
+        CEGUI::WidgetLookManager& looks = CEGUI::WidgetLookManager::getSingleton();
+        if (!window.getLookNFeel().empty() && looks.isWidgetLookAvailable(window.getLookNFeel()))
+        {
+            const CEGUI::WidgetLookFeel& look = looks.getWidgetLook(window.getLookNFeel());
+            for (const CEGUI::String& strSection : look.getImagerySectionNames(true))
+            {
+                auto it = look.getImagerySection(strSection).getTextComponentIterator();
+                if (!it.isAtEnd())
+                {
+                    const CEGUI::TextComponent& text = *it;
+                    return {text.getComponentArea().getPixelRect(window).getSize(),
+                            wraps(text.getHorizontalFormatting(window))};
+                }
+            }
+        }
+        const bool bWraps = window.isPropertyPresent("HorzFormatting") &&
+                            window.getProperty("HorzFormatting").find("WordWrap") != CEGUI::String::npos;
+        return {window.getUnclippedInnerRect().get().getSize(), bWraps};
+    }
+
+    // A label the shared boxes' text tables name, which this test gives as
+    // itself: not a text a player reads.
+    static bool IsBareLabel(const CEGUI::Window* pWindow)
+    {
+        const CEGUI::String& strText = pWindow->getText();
+        return strText.length() > 3 && std::all_of(strText.begin(), strText.end(),
+                                                   [](CEGUI::utf32 c) { return (c >= 'A' && c <= 'Z') || c == '_'; });
+    }
+
+    Sdk::CDatabase m_database;
+    Thalk::CLocalizelanguages m_languages{{}};
+    Thalk::CLocalize m_localize;
+};
+
+TEST_P(TextFit, EveryTextOfTheStartMenusFitsItsWindowAndTheScreen)
+{
+    // Each screen in turn, as the top menu opens it; a screen's layout
+    // stays loaded once left.
+    EXPECT_TRUE(m_pState->GotoFriends());
+    EXPECT_TRUE(m_pState->GotoSearch());
+    EXPECT_TRUE(m_pState->GotoRanking());
+    EXPECT_TRUE(m_pState->GotoReplays());
+    EXPECT_TRUE(m_pState->GotoOptions(CEGUI::EventArgs()));
+    EXPECT_TRUE(m_pState->GotoLearnToPlay(CEGUI::EventArgs()));
+    EXPECT_TRUE(m_pState->GotoJoin());
+    EXPECT_TRUE(m_pState->GotoHome());
+    EXPECT_EQ(Offenders(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, TextFit,
+                         testing::Values(CVariant{"Eng", 1024.0f, 768.0f}, CVariant{"Fra", 1024.0f, 768.0f},
+                                         CVariant{"Eng", 1920.0f, 1080.0f}, CVariant{"Fra", 1920.0f, 1080.0f}),
+                         [](const testing::TestParamInfo<CVariant>& info) {
+                             return std::string(info.param.m_szLanguage) + "_" +
+                                    std::to_string(int(info.param.m_fWidth));
+                         });
+} // namespace
