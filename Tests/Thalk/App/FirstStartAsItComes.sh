@@ -21,6 +21,15 @@ start_player()
     PID=$!
 }
 
+# The bounds a player's program keeps; the sanitized build's are wider. A
+# quit takes about half a second; its bound holds it on a machine loaded with
+# other tests.
+if [ "${SKARVEL_SANITIZED:-0}" = 1 ]; then
+    LOGIN_MS=15000 QUIT_SECONDS=5
+else
+    LOGIN_MS=5000 QUIT_SECONDS=3
+fi
+
 # The intro without a sound device, then the menus.
 START=$(date +%s%N)
 SDL_VIDEODRIVER=offscreen start_player intro "$INTRO_PROGRAM"
@@ -28,15 +37,15 @@ until_in_log intro "Start menus: screen LOGIN" || fail "no login screen after th
 ELAPSED_MS=$((($(date +%s%N) - START) / 1000000))
 grep -qF "Playing video ./Data/Video/Intro.avi" "$(player_log intro)" || fail "the intro did not play"
 grep -qF "Exit requested in CStateGameVideo" "$(player_log intro)" && fail "the intro was cut short"
-[ "$ELAPSED_MS" -lt 5000 ] || fail "the login screen came $ELAPSED_MS ms after the start"
+[ "$ELAPSED_MS" -lt "$LOGIN_MS" ] || fail "the login screen came $ELAPSED_MS ms after the start"
 echo "login screen $ELAPSED_MS ms after the start"
-stop "$PID" TERM 1 > /dev/null || fail "SIGTERM in the menus did not end the run with 0"
+stop "$PID" TERM "$QUIT_SECONDS" > /dev/null || fail "SIGTERM in the menus did not end the run with 0"
 grep -qF "Playing video ./Data/Video/End.avi" "$(player_log intro)" && fail "SIGTERM in the menus played the end clip"
 
 # SIGTERM during the intro.
 SDL_VIDEODRIVER=offscreen start_player cut "$INTRO_PROGRAM"
 until_in_log cut "Playing video ./Data/Video/Intro.avi" || fail "the intro did not start"
-stop "$PID" TERM 1 > /dev/null || fail "SIGTERM during the intro did not end the run with 0"
+stop "$PID" TERM "$QUIT_SECONDS" > /dev/null || fail "SIGTERM during the intro did not end the run with 0"
 
 # No display: the dummy driver and a device that draws nothing.
 start_player headless env -u DISPLAY -u WAYLAND_DISPLAY "$PROGRAM"

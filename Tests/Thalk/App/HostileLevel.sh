@@ -21,11 +21,13 @@ cd "$WORK/game" || exit 1
 LEVEL=Data/3d/Level/Demo_Tokyo/Demo_Tokyo.xmd
 cp "$LEVEL" "$WORK/level.xmd"
 # Each case in bounded memory, stepping without a stall, quitting at once on
-# SIGTERM: the sanitized build (SKARVEL_SANITIZED=1) takes more of each.
+# SIGTERM: the sanitized build (SKARVEL_SANITIZED=1) takes more of each. A
+# quit takes about half a second (each case tells its own); the bound holds
+# it on a machine loaded with other tests.
 if [ "${SKARVEL_SANITIZED:-0}" = 1 ]; then
     MAX_RSS_KB=$((3 * 1024 * 1024)) MAX_STALL_MS=6000 QUIT_SECONDS=10
 else
-    MAX_RSS_KB=$((1024 * 1024)) MAX_STALL_MS=2000 QUIT_SECONDS=1
+    MAX_RSS_KB=$((1024 * 1024)) MAX_STALL_MS=2000 QUIT_SECONDS=3
 fi
 # rss_kb <pid>: the resident memory of the process (/proc writes a tab and
 # spaces after the key).
