@@ -3,6 +3,7 @@
 #include "Platform/DirectInput/Device.h"
 #include "Platform/Win32/Cursor.h"
 #include "Platform/Win32/MessagePump.h"
+#include "Platform/Win32/ScanCodes.h"
 #include "Platform/Win32/WinMessages.h"
 
 #include <algorithm>
@@ -573,6 +574,13 @@ void CInputScript::Apply(const CEvent& kEvent)
         const BYTE uiData = kEvent.eEvent == EEvent::KeyDown ? 0x80 : 0x00;
         m_aKeys[kEvent.iA & 0xFF] = uiData;
         kBackEnd.Feed(EDevice::Keyboard, static_cast<DWORD>(kEvent.iA & 0xFF), uiData);
+        // The window is told of the key too, as a keyboard tells it, in the
+        // frame its record is read (a keyboard's message is taken before the
+        // frame's read): no virtual key, so no character comes of it.
+        const W::LPARAM lParam = 1 | W::KeyScanCodeBits(static_cast<BYTE>(kEvent.iA & 0xFF)) |
+                                 (kEvent.eEvent == EEvent::KeyUp ? (W::LPARAM(3) << 30) : 0);
+        W::SendMessageA(kBackEnd.KeyboardWindow(), kEvent.eEvent == EEvent::KeyDown ? W::WM_KEYDOWN : W::WM_KEYUP, 0,
+                        lParam);
         break;
     }
     case EEvent::Button:

@@ -1,6 +1,7 @@
 #include "Platform/Win32/MessagePump.h"
 
 #include "Platform/Win32/Error.h"
+#include "Platform/Win32/ScanCodes.h"
 #include "Platform/Win32/TickCount.h"
 #include "Platform/Win32/WinMessages.h"
 #include "Platform/Win32/WindowSystem.h"
@@ -257,8 +258,8 @@ void PostWindowEvent(const SDL_WindowEvent& event)
     }
 }
 
-// Key messages carry a repeat count of 1; bit 30 is the previous key state
-// and bit 31 is set for a release.
+// Key messages carry a repeat count of 1 and the scan code (KeyScanCodeBits);
+// bit 30 is the previous key state and bit 31 is set for a release.
 constexpr LPARAM KEY_WAS_DOWN = LPARAM(1) << 30;
 constexpr LPARAM KEY_RELEASED = LPARAM(1) << 31;
 
@@ -266,18 +267,19 @@ void PostKeyEvent(const SDL_KeyboardEvent& event)
 {
     HWND hWindow = Detail::FindWindowBySdlId(event.windowID);
     const UINT uiKey = Detail::VirtualKeyFromSdl(event.keysym.sym);
-    if (uiKey == 0)
+    const LPARAM lScanCode = KeyScanCodeBits(ScanCodeFromSdl(event.keysym.scancode));
+    if (uiKey == 0 && lScanCode == 0)
     {
         return;
     }
     const bool bAlt = (event.keysym.mod & KMOD_ALT) != 0 || uiKey == VK_MENU;
     if (event.type == SDL_KEYDOWN)
     {
-        Post(hWindow, bAlt ? WM_SYSKEYDOWN : WM_KEYDOWN, uiKey, 1 | (event.repeat != 0 ? KEY_WAS_DOWN : 0));
+        Post(hWindow, bAlt ? WM_SYSKEYDOWN : WM_KEYDOWN, uiKey, 1 | lScanCode | (event.repeat != 0 ? KEY_WAS_DOWN : 0));
     }
     else
     {
-        Post(hWindow, bAlt ? WM_SYSKEYUP : WM_KEYUP, uiKey, 1 | KEY_WAS_DOWN | KEY_RELEASED);
+        Post(hWindow, bAlt ? WM_SYSKEYUP : WM_KEYUP, uiKey, 1 | lScanCode | KEY_WAS_DOWN | KEY_RELEASED);
     }
 }
 

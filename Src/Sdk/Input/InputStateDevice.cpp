@@ -101,6 +101,11 @@ void CInputStateKeyboard::OnChar(unsigned int uiCode)
     }
 }
 
+void CInputStateKeyboard::OnKey(bool bDown, unsigned int uiScanCode)
+{
+    QueueKey(bDown, EInputKey::FromScanCode(m_iLayout, static_cast<int>(uiScanCode)));
+}
+
 void CInputStateKeyboard::QueueKey(bool bDown, EInputKey::CType eKey)
 {
     if (GetKeyDownSignal() != nullptr)

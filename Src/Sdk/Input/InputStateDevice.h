@@ -79,6 +79,9 @@ public:
     void Release() override;
     // A character the window delivered; it waits for DeliverTyped.
     void OnChar(unsigned int uiCode);
+    // A key the window saw pressed or released, by its scan code; it waits
+    // for DeliverTyped, in order with the characters typed around it.
+    void OnKey(bool bDown, unsigned int uiScanCode);
     // Emits the waiting key events and characters in the order they came,
     // unless bHold: a click the bindings have not seen yet may move the focus,
     // and what was typed after it belongs to the box it focuses. A hold lasts
@@ -88,7 +91,7 @@ public:
     static constexpr int MAX_HELD_UPDATES = 4;
 
 protected:
-    // A key event read from the device; it waits for DeliverTyped.
+    // A key event; it waits for DeliverTyped.
     void QueueKey(bool bDown, EInputKey::CType eKey);
 
     int m_iLayout = EInputKey::LAYOUT_IDENTITY;

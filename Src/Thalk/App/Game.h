@@ -193,6 +193,7 @@ public:
     // The "Inputs" system: input manager, devices and contexts; null outside it.
     CGameInputs* GetInputs() const { return m_pInputs.get(); }
     void OnChar(unsigned uiCode) override;
+    void OnKey(bool bDown, unsigned uiScanCode) override;
     // The mouse device follows the window's size.
     bool Resize(int iWidth, int iHeight) override;
     // The handler of the "ALTF4" command.

@@ -278,6 +278,14 @@ void CGameInputs::OnChar(unsigned int uiCode)
     }
 }
 
+void CGameInputs::OnKey(bool bDown, unsigned int uiScanCode)
+{
+    if (m_pManager && m_pManager->GetKeyboardState() != nullptr)
+    {
+        m_pManager->GetKeyboardState()->OnKey(bDown, uiScanCode);
+    }
+}
+
 void CGameInputs::OnResize(int iWidth, int iHeight)
 {
     if (m_pMouse)
@@ -460,6 +468,14 @@ void CGame::OnChar(unsigned uiCode)
     if (m_pInputs)
     {
         m_pInputs->OnChar(uiCode);
+    }
+}
+
+void CGame::OnKey(bool bDown, unsigned uiScanCode)
+{
+    if (m_pInputs)
+    {
+        m_pInputs->OnKey(bDown, uiScanCode);
     }
 }
 } // namespace Thalk

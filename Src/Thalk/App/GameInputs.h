@@ -63,6 +63,7 @@ public:
 
     // Window events.
     void OnChar(unsigned int uiCode);
+    void OnKey(bool bDown, unsigned int uiScanCode);
     void OnResize(int iWidth, int iHeight);
 
     // Contexts by name, without regard to case; null when unknown.

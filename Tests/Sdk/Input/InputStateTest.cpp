@@ -355,6 +355,41 @@ TEST_F(InputState, ReacquiringALostBufferIsBoundedPerRead)
     EXPECT_EQ(Script().CountCalls(D::EDevice::Keyboard, D::ECall::GetDeviceData), 1);
 }
 
+// Typed at once, as a quick typist or a paste does: the window's messages
+// of the keys and characters, the Tab between the letters, reach the boxes
+// in their order, and a key typed twice counts twice, though the key states
+// the bindings read take one change per frame.
+TEST_F(InputState, KeysAndCharactersTypedInOneFrameReachTheSignalsInTheirOrder)
+{
+    ASSERT_TRUE(InitManager());
+    ::Test::CKeyRecorder kRecorder;
+    kRecorder.Attach(*m_manager.GetKeyboardState());
+    namespace W = Platform::Win32;
+    // Bits 16 to 23 the scan code, bit 24 an extended key.
+    const auto Bits = [](W::BYTE uiScanCode)
+    { return (W::LPARAM(uiScanCode & 0x7F) << 16) | ((uiScanCode & 0x80) != 0 ? W::LPARAM(1) << 24 : 0); };
+    const auto Type = [&](W::BYTE uiScanCode, char cChar)
+    {
+        W::PostMessageA(m_hWindow, W::WM_KEYDOWN, 0, 1 | Bits(uiScanCode));
+        if (cChar != 0)
+        {
+            W::PostMessageA(m_hWindow, W::WM_CHAR, static_cast<unsigned char>(cChar), 1);
+        }
+        W::PostMessageA(m_hWindow, W::WM_KEYUP, 0, 1 | Bits(uiScanCode) | (W::LPARAM(3) << 30));
+    };
+    Type(DIK_E, 'e');
+    Type(DIK_TAB, 0);
+    Type(DIK_E, 'e');
+    Type(DIK_RIGHT, 0);
+    Frame();
+    Frame();
+    const std::string E = std::to_string(K::KEY_E);
+    const std::string TAB = std::to_string(K::KEY_TAB);
+    const std::string RIGHT = std::to_string(K::KEY_RIGHT);
+    EXPECT_EQ(kRecorder.m_vAll, (std::vector<std::string>{"+" + E, "'e", "-" + E, "+" + TAB, "-" + TAB, "+" + E, "'e",
+                                                          "-" + E, "+" + RIGHT, "-" + RIGHT}));
+}
+
 TEST_F(InputState, DisablingStopsReadingAndKeepsTheLastReadings)
 {
     ASSERT_TRUE(InitManager());
@@ -368,11 +403,11 @@ TEST_F(InputState, DisablingStopsReadingAndKeepsTheLastReadings)
     Frame();
     Frame();
     EXPECT_TRUE(kKeyboard.IsDown(K::KEY_W)) << "a held key stays held while reading stops";
-    EXPECT_TRUE(kRecorder.m_vUp.empty());
+    EXPECT_EQ(kRecorder.m_vUp, std::vector<int>{K::KEY_W}) << "the window's release still reaches the boxes";
     EXPECT_TRUE(m_manager.SetEnabled(true));
     Frame();
     EXPECT_FALSE(kKeyboard.IsDown(K::KEY_W));
-    EXPECT_EQ(kRecorder.m_vUp, std::vector<int>{K::KEY_W});
+    EXPECT_EQ(kRecorder.m_vUp, std::vector<int>{K::KEY_W}) << "once";
 }
 
 TEST_F(InputState, PadKeysAreReleasedInEveryFrame)

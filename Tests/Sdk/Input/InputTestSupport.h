@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Test
@@ -76,7 +77,7 @@ protected:
             m_pPad->Update(iDt);
         }
         m_manager.Update(static_cast<unsigned int>(iDt));
-        // The window procedure hands typed characters to the keyboard state.
+        // The window procedure hands typed keys and characters to the keyboard state.
         namespace W = Platform::Win32;
         W::MSG kMessage{};
         while (W::PeekMessageA(&kMessage, nullptr, 0, 0, W::PM_REMOVE) != W::FALSE)
@@ -107,9 +108,18 @@ private:
     static Platform::Win32::LRESULT WindowProc(Platform::Win32::HWND hWindow, Platform::Win32::UINT uiMessage,
                                                Platform::Win32::WPARAM wParam, Platform::Win32::LPARAM lParam)
     {
-        if (uiMessage == Platform::Win32::WM_CHAR && s_pKeyboardForChars != nullptr)
+        namespace W = Platform::Win32;
+        if (uiMessage == W::WM_CHAR && s_pKeyboardForChars != nullptr)
         {
             s_pKeyboardForChars->OnChar(static_cast<unsigned int>(wParam));
+            return 0;
+        }
+        // Keys as the application's window procedure hands them on: the scan
+        // code of bits 16 to 23, bit 24 an extended key.
+        if ((uiMessage == W::WM_KEYDOWN || uiMessage == W::WM_KEYUP) && s_pKeyboardForChars != nullptr)
+        {
+            const auto uiScanCode = static_cast<unsigned int>(((lParam >> 16) & 0x7F) | ((lParam >> 17) & 0x80));
+            s_pKeyboardForChars->OnKey(uiMessage == W::WM_KEYDOWN, uiScanCode);
             return 0;
         }
         return Platform::Win32::DefWindowProcA(hWindow, uiMessage, wParam, lParam);
@@ -133,11 +143,25 @@ public:
     std::vector<int> m_vDown;
     std::vector<int> m_vUp;
     std::vector<unsigned int> m_vChars;
+    // Everything in the order it came: "+<key>", "-<key>", "'<character>".
+    std::vector<std::string> m_vAll;
 
 private:
-    void OnDown(const Sdk::EInputKey::CType& eKey) { m_vDown.push_back(eKey); }
-    void OnUp(const Sdk::EInputKey::CType& eKey) { m_vUp.push_back(eKey); }
-    void OnChar(unsigned int uiCode) { m_vChars.push_back(uiCode); }
+    void OnDown(const Sdk::EInputKey::CType& eKey)
+    {
+        m_vDown.push_back(eKey);
+        m_vAll.push_back("+" + std::to_string(eKey));
+    }
+    void OnUp(const Sdk::EInputKey::CType& eKey)
+    {
+        m_vUp.push_back(eKey);
+        m_vAll.push_back("-" + std::to_string(eKey));
+    }
+    void OnChar(unsigned int uiCode)
+    {
+        m_vChars.push_back(uiCode);
+        m_vAll.push_back("'" + std::string(1, static_cast<char>(uiCode)));
+    }
 
     Sdk::CSlotInputKey<Sdk::EInputKey::CType> m_kDown;
     Sdk::CSlotInputKey<Sdk::EInputKey::CType> m_kUp;

@@ -4,9 +4,12 @@
 # it covers the display from its top-left corner (not from where its first,
 # tiny window was centred); moved by the window manager, it stays where it
 # was put; the real pointer's motion moves the game's drawn cursor with it
-# and lights the button under it (the desktop's own picture); its click on
-# the login's account box there, with the account and password typed, logs
-# the player in.
+# and lights the button under it (the desktop's own picture). With the game
+# on one processor beside two busy loops, however long its frames then are,
+# the pointer's instant clicks each count and keys typed at once after a
+# click each reach the box it focused, in order: "?" and "Log in" act ten
+# times in ten, and the account and password typed with no delay log the
+# player in.
 # Skipped (77) without openbox and xdotool.
 # Usage: WindowOnDesktop.sh <program> <project root> <ScriptedGameCenter> <RootWindowShot> <GuiRegionPixels>
 source "$(dirname "$0")/ProgramRun.sh"
@@ -79,17 +82,43 @@ until_seen pointer_seen_in_panel "the drawn cursor did not come to the pointer o
 xdotool mousemove 1080 625
 until_seen pointer_seen_on_button "the drawn cursor did not follow the pointer onto the Log in button, lit"
 cp "$WORK/root.png" "${SKARVEL_SCREENSHOT_DIR:-$WORK}/desktop-hover.png" 2> /dev/null
+# The pointer's instant clicks (press and release about 1 ms apart, a
+# touchpad's tap) and keys typed at once each count, with the game on one
+# processor beside two busy loops: "?" shows the login's help and its box's
+# OK takes it away, "Log in" with empty boxes asks for both, ten times each.
+CORE="$(taskset -pc $$ | sed 's/.*: //' | cut -d, -f1 | cut -d- -f1)"
+taskset -apc "$CORE" "$PID" > /dev/null || fail "cannot pin the game to processor $CORE"
+for _ in 1 2; do taskset -c "$CORE" bash -c 'while :; do :; done' & done
+at() { echo $((30 + $1)) $((40 + $2)); }
+tap() { xdotool mousemove $(at "$1" "$2") click 1; }
+HELP_X=1245 HELP_Y=64 OK_X=640 OK_Y=476 LOGIN_X=1050 LOGIN_Y=585
+boxes_out() { grep -c "Start menus: box $1" "$WORK/out"; }
+HELP_BEFORE="$(boxes_out TITLE_HELP_LOGIN)"
+for i in $(seq 10); do
+    tap $HELP_X $HELP_Y
+    until_out "Start menus: box TITLE_HELP_LOGIN" $((HELP_BEFORE + i)) ||
+        fail "the tap on \"?\" showed the help $(($(boxes_out TITLE_HELP_LOGIN) - HELP_BEFORE)) times in $i"
+    tap $OK_X $OK_Y
+done
+for i in $(seq 10); do
+    tap $LOGIN_X $LOGIN_Y
+    until_out "Start menus: box TITLE_ENTERLOGINPASS" "$i" ||
+        fail "the tap on \"Log in\" acted $(boxes_out TITLE_ENTERLOGINPASS) times in $i"
+    tap $OK_X $OK_Y
+done
 # A player logs in with the real pointer and keyboard where the window now
-# is: the account box's place (793, 304 of 1024 x 768) clicked on the screen
-# takes the keys, the account and password typed at a player's pace (keys
-# typed with the click lose their first letters to the box not yet
-# active), and Return.
-move_and_click() { xdotool mousemove "$1" "$2" sleep 0.1 click 1; }
-move_and_click $((30 + 793 * 1280 / 1024)) $((40 + 304 * 800 / 768))
-xdotool type --delay 150 alice
+# is: the account box's place (793, 304 of 1024 x 768) tapped, the account
+# and password typed at once right after it, Tab between them, and Return.
+# The login request carries both whole (24 bytes), and home opens.
+tap $((793 * 1280 / 1024)) $((304 * 800 / 768))
+xdotool type --delay 0 alice
 xdotool key Tab
-xdotool type --delay 150 secret
+xdotool type --delay 0 secret
 xdotool key Return
+until_out "Game-center request LoginRequest sent" ||
+    fail "no login was sent: the boxes Log in showed $(boxes_out TITLE_ENTERLOGINPASS) times"
+grep -q "Game-center request LoginRequest sent (24 bytes" "$WORK/out" ||
+    fail "the typed login lost or moved keys: $(grep "Game-center request LoginRequest sent" "$WORK/out")"
 until_out "Start menus: screen HOME after LOGIN" ||
     fail "the login with the pointer after the move did not reach home: $(grep -c "request LoginRequest" "$WORK/server.out") login requests"
 stop "$PID" TERM > /dev/null || fail "the program did not end normally"

@@ -54,15 +54,13 @@ void CInputStateKeyboard::Release()
     ReleaseDevice();
 }
 
+// The records move the keys' states the bindings read, one change of a key
+// per reading. The boxes take their keys from the window instead (OnKey): the
+// window's messages give them in order with the characters typed.
 bool CInputStateKeyboard::ReadEvents()
 {
     std::vector<DIDEVICEOBJECTDATA> vPlayed;
-    const bool bResult = PlayRecords(MAX_REACQUISITIONS, true, vPlayed);
-    for (const DIDEVICEOBJECTDATA& kRecord : vPlayed)
-    {
-        QueueKey((kRecord.dwData & 0x80) != 0, EInputKey::FromScanCode(m_iLayout, static_cast<int>(kRecord.dwOfs)));
-    }
-    return bResult;
+    return PlayRecords(MAX_REACQUISITIONS, true, vPlayed);
 }
 
 int CInputStateKeyboard::GetDeviceIndex(EInputKey::CType eKey) const

@@ -60,21 +60,31 @@ W::LRESULT OnActivateMessage(CBaseApp* pApp, W::WPARAM wParam, W::LPARAM)
     return HANDLED;
 }
 
-W::LRESULT OnKeyDownMessage(CBaseApp* pApp, W::WPARAM wParam, W::LPARAM)
+// A key message's scan code as the keyboard's records name it: bits 16 to
+// 23 of lParam, with bit 24 (an extended key) as its high bit.
+unsigned ScanCodeOf(W::LPARAM lParam)
 {
-    if (pApp != nullptr)
+    return static_cast<unsigned>((lParam >> 16) & 0x7F) | ((lParam & (W::LPARAM(1) << 24)) != 0 ? 0x80 : 0);
+}
+
+// A press, not a repeat (bit 30, the key was down already), or a release.
+void TellKey(CBaseApp* pApp, bool bDown, W::LPARAM lParam)
+{
+    if (pApp != nullptr && (!bDown || (lParam & (W::LPARAM(1) << 30)) == 0))
     {
-        pApp->OnKeyDown(static_cast<unsigned>(wParam));
+        pApp->OnKey(bDown, ScanCodeOf(lParam));
     }
+}
+
+W::LRESULT OnKeyDownMessage(CBaseApp* pApp, W::WPARAM, W::LPARAM lParam)
+{
+    TellKey(pApp, true, lParam);
     return HANDLED;
 }
 
-W::LRESULT OnKeyUpMessage(CBaseApp* pApp, W::WPARAM wParam, W::LPARAM)
+W::LRESULT OnKeyUpMessage(CBaseApp* pApp, W::WPARAM, W::LPARAM lParam)
 {
-    if (pApp != nullptr)
-    {
-        pApp->OnKeyUp(static_cast<unsigned>(wParam));
-    }
+    TellKey(pApp, false, lParam);
     return HANDLED;
 }
 
@@ -181,8 +191,7 @@ void CBaseApp::SetArgs(bool bUseWindow, void* hInstance, void* hPrevInstance, co
 
 void CBaseApp::OnDestroy() {}
 void CBaseApp::OnChar(unsigned) {}
-void CBaseApp::OnKeyUp(unsigned) {}
-void CBaseApp::OnKeyDown(unsigned) {}
+void CBaseApp::OnKey(bool, unsigned) {}
 
 void CBaseApp::RequestExit()
 {
@@ -319,6 +328,11 @@ W::LRESULT CBaseApp::WindowProc(HWND hWindow, unsigned uiMessage, W::WPARAM wPar
     if (pApp != nullptr && pApp->m_sigWindowMessage(hWindow, uiMessage))
     {
         return 1;
+    }
+    // Keys held with Alt reach the application too; the window still answers Alt+F4.
+    if (uiMessage == W::WM_SYSKEYDOWN || uiMessage == W::WM_SYSKEYUP)
+    {
+        TellKey(pApp, uiMessage == W::WM_SYSKEYDOWN, lParam);
     }
     for (const CMessageEntry& entry : MESSAGE_HANDLERS)
     {

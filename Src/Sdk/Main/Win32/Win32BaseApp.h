@@ -35,8 +35,9 @@ public:
 
     virtual void OnDestroy();
     virtual void OnChar(unsigned uiCode);
-    virtual void OnKeyUp(unsigned uiKey);
-    virtual void OnKeyDown(unsigned uiKey);
+    // A key pressed or released in the window (repeats left out), by the scan
+    // code the keyboard's records give it, in order with the characters.
+    virtual void OnKey(bool bDown, unsigned uiScanCode);
     virtual void RequestExit();
     virtual HWND GetWindowHandle();
     virtual HINSTANCE GetInstanceHandle();

@@ -37,8 +37,10 @@ public:
     void OnActivate(bool bActive) override { m_lCalls.push_back(bActive ? "OnActivate(true)" : "OnActivate(false)"); }
     void OnDestroy() override { m_lCalls.push_back("OnDestroy"); }
     void OnChar(unsigned uiCode) override { m_lCalls.push_back("OnChar(" + std::to_string(uiCode) + ")"); }
-    void OnKeyUp(unsigned uiKey) override { m_lCalls.push_back("OnKeyUp(" + std::to_string(uiKey) + ")"); }
-    void OnKeyDown(unsigned uiKey) override { m_lCalls.push_back("OnKeyDown(" + std::to_string(uiKey) + ")"); }
+    void OnKey(bool bDown, unsigned uiScanCode) override
+    {
+        m_lCalls.push_back(std::string(bDown ? "OnKeyDown(" : "OnKeyUp(") + std::to_string(uiScanCode) + ")");
+    }
     void RequestExit() override
     {
         m_lCalls.push_back("RequestExit");
@@ -126,8 +128,12 @@ TEST_F(Win32BaseAppTest, WindowProcedureTurnsMessagesIntoOperations)
         {W::WM_ACTIVATE, W::WA_CLICKACTIVE, 0, -1, {"OnActivate(true)"}},
         {W::WM_ACTIVATE, W::WA_INACTIVE, 0, -1, {"OnActivate(false)"}},
         {W::WM_ACTIVATE, 0x10000 | W::WA_ACTIVE, 0, -1, {}}, // minimised: compared whole
-        {W::WM_KEYDOWN, 'A', 1, -1, {"OnKeyDown(65)"}},
-        {W::WM_KEYUP, W::VK_ESCAPE, 1, -1, {"OnKeyUp(27)"}},
+        // The scan code of bits 16 to 23, bit 24 its extended form; a repeat is left out.
+        {W::WM_KEYDOWN, 'A', 1 | (0x1E << 16), -1, {"OnKeyDown(30)"}},
+        {W::WM_KEYDOWN, 'A', 1 | (0x1E << 16) | (W::LPARAM(1) << 30), -1, {}},
+        {W::WM_KEYUP, W::VK_ESCAPE, 1 | (0x01 << 16) | (W::LPARAM(3) << 30), -1, {"OnKeyUp(1)"}},
+        {W::WM_KEYDOWN, W::VK_RIGHT, 1 | (0x4D << 16) | (W::LPARAM(1) << 24), -1, {"OnKeyDown(205)"}},
+        {W::WM_SYSKEYDOWN, 'X', 1 | (0x2D << 16), 0, {"OnKeyDown(45)"}},
         {W::WM_CHAR, 0xE9, 1, -1, {"OnChar(233)"}},
         {W::WM_SYSCOMMAND, W::SC_CLOSE, 0, -1, {"RequestExit"}},
         {W::WM_SYSCOMMAND, W::SC_KEYMENU, W::VK_F4, -1, {"RequestExit"}},
@@ -138,7 +144,11 @@ TEST_F(Win32BaseAppTest, WindowProcedureTurnsMessagesIntoOperations)
         {W::WM_SYSCOMMAND, W::SC_MONITORPOWER, 2, -1, {}},
         {W::WM_POWERBROADCAST, W::PBT_APMQUERYSUSPEND, 0, W::BROADCAST_QUERY_DENY, {}},
         {W::WM_POWERBROADCAST, W::PBT_APMSUSPEND, 0, -1, {}},
-        {W::WM_SYSKEYDOWN, W::VK_F4, 0, 0, {"RequestExit"}}, // Alt+F4, through the default processing
+        {W::WM_SYSKEYDOWN,
+         W::VK_F4,
+         0x3E << 16,
+         0,
+         {"OnKeyDown(62)", "RequestExit"}}, // Alt+F4, through the default processing
         {W::WM_USER, 0, 0, 0, {}},
     };
     for (const CCase& messageCase : CASES)
