@@ -144,23 +144,23 @@ PALETTE="${SHOTS[0]}" PRICED="${SHOTS[1]}" REWARDS="${SHOTS[2]}" RANKING="${SHOT
 [ "$(share "$PALETTE" "0,330,330,150:$GREEN")" -eq 0 ] || fail "green outside the hero's window"
 [ "$(share "$PRICED" "340,77,325,415:$GREEN")" -ge 3 ] || fail "no green hero in Visu3D"
 # The costume's real price (754..820 x 190..208): "FREE" runs past x 770,
-# "2" does not. The invoice's costume line and total (541..641 x 529..549
-# and 603..623): "2 VARN / 300" runs past x 614, "0 VARN / 0" does not, and
+# "2" does not. The invoice's costume line and total (541..641 x 523..543
+# and 588..608): "2 VARN / 300" runs past x 614, "0 VARN / 0" does not, and
 # nothing lies between the amount's digit (546..551) and the V (558..); the
-# weapon's line (579..599) stays "0 VARN / 0". The costume's caption
+# weapon's line (567..587) stays "0 VARN / 0". The costume's caption
 # (742..880 x 157..183): "2", its own name, in the middle (800..822), and
 # nothing left of it, where the label's whole name would run.
 tail_of() { share "$1" "$2:$TEXT"; }
 [ "$(tail_of "$PALETTE" 770,190,30,18)" -ge 3 ] && [ "$(tail_of "$PRICED" 770,190,30,18)" -eq 0 ] &&
     [ "$(tail_of "$PRICED" 754,190,16,18)" -ge 2 ] || fail "the costume's real price is not FREE then 2"
 [ "$(tail_of "$PRICED" 754,210,66,18)" -ge 2 ] || fail "no virtual price of the costume"
-for line in 529 603; do
+for line in 523 588; do
     [ "$(tail_of "$PALETTE" 614,$line,30,20)" -eq 0 ] && [ "$(tail_of "$PRICED" 614,$line,30,20)" -ge 2 ] ||
         fail "the invoice line at $line is not 0 VARN / 0 then 2 VARN / 300"
     [ "$(tail_of "$PRICED" 546,$line,6,20)" -ge 5 ] && [ "$(tail_of "$PRICED" 552,$line,5,20)" -eq 0 ] ||
         fail "the invoice line at $line has its amount glued to its currency"
 done
-[ "$(tail_of "$PRICED" 614,579,30,20)" -eq 0 ] || fail "the weapon's invoice line is not 0 VARN / 0"
+[ "$(tail_of "$PRICED" 614,567,30,20)" -eq 0 ] || fail "the weapon's invoice line is not 0 VARN / 0"
 [ "$(tail_of "$PRICED" 800,160,22,20)" -ge 2 ] && [ "$(tail_of "$PRICED" 745,160,55,20)" -eq 0 ] ||
     fail "the costume \"2\" does not show its own name"
 # The special piece under the costume, the class's free "0" (the caption
