@@ -48,7 +48,7 @@ share() { region_share "$TOOL" "$@"; }
 # the second row of the friends' first and second pages (Carol, Pal000200),
 # the fourth of the ignored users' first page (Pest000004), whose second is
 # playing.
-ROW2="800,240,60,10:70,154,30" ROW4="800,272,60,10:70,154,30"
+ROW2="755,240,60,10:70,154,30" ROW4="755,272,60,10:70,154,30"
 [ "$(share "$FIRST" "$ROW2")" -ge 5 ] || fail "the friends' first page does not show Carol online"
 [ "$(share "$SECOND" "$ROW2")" -ge 5 ] || fail "the friends' second page does not show its second row online"
 [ "$(share "$IGNORED" "$ROW4")" -ge 5 ] && [ "$(share "$IGNORED" "$ROW2")" -eq 0 ] ||
