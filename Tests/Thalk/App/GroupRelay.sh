@@ -117,7 +117,7 @@ feed alice "$(await 1; key 1 0x1C; await 20; click 20 604 653; type_text 40 Bob;
 until_in_log alice "Start menus: box TITLE_ADD_FRIEND" || fail "Alice's friend request was not answered"
 feed alice "$(await 1; key 1 0x1C)"
 # The first row's status: "Online" in green, then "Offline" in grey.
-STATUS=800,223,55,12
+STATUS=760,223,45,12
 friend_online()
 {
     shoot alice

@@ -51,7 +51,7 @@ snap() { shoot hero "${2:-}" "${3:-2}" && cp "$(last_shot hero)" "$WORK/$1.png";
 # Next at 901, 718; the custom-hero screen's name box at 174, 149, the
 # costume's Left at 708, 170, Right at 925, 170 and colour button at 967,
 # 170, the palette's second slot at 457, 164 and its close button at 512,
-# 440, the invoice's GoToStore at 512, 684, Next at 901, 730; home's
+# 440, the invoice's GoToStore at 512, 669, Next at 901, 730; home's
 # training offer's No at
 # 604, 456, the character list's rows at y 193 + 40 a row (new-hero buttons
 # at x 720, delete crosses at 903), a box's Yes at 420, 456; the tabs of the
@@ -81,7 +81,7 @@ snap palette "$(click 40 925 170; click 70 925 170; click 100 967 170; click 190
 feed hero "$(click 1 512 440; click 40 174 149; type_text 50 Tibo; click 80 901 730)"
 step "Start menus: box BODY_IS_NOT_FREE" 1 "the priced costume was not refused"
 snap priced "$(key 1 0x1C)" 30
-feed hero "$(click 1 512 684)"
+feed hero "$(click 1 512 669)"
 step "Purchase of 1 x equipable 2202" 1 "the costume bought was not told"
 snap bought "" 20
 feed hero "$(click 1 901 730)"
@@ -158,19 +158,19 @@ PICKED=40,60,200
 TEXT=232,216,176
 # The custom-hero screen (Tools/GuiData/HeroLayouts.py): the costume button's
 # Pick (955..980 x 161..178) in the picked blue; the bank (545..600 x
-# 655..671): "1200" runs past x 571, "900" does not; the invoice's total
-# (541..641 x 603..623): "2 VARN / 300" runs past x 614, "0 VARN / 0" does
+# 634..652): "1200" runs past x 569, "900" does not; the invoice's total
+# (541..641 x 588..608): "2 VARN / 300" runs past x 614, "0 VARN / 0" does
 # not, the amount's digit (546..551) apart from the currency's V (558..):
 # nothing between them. The costume's caption (742..880 x 157..183): "2",
 # its own name, in the middle (800..822) and nothing left of it, where the
 # label's whole name would run.
 [ "$(share "$WORK/palette.png" "955,161,25,17:$PICKED")" -ge 50 ] || fail "the costume's Pick is not the blue picked"
-[ "$(share "$WORK/priced.png" 571,655,25,16:$TEXT)" -ge 3 ] && [ "$(share "$WORK/bought.png" 571,655,25,16:$TEXT)" -eq 0 ] &&
-    [ "$(share "$WORK/bought.png" 545,655,24,16:$TEXT)" -ge 3 ] || fail "the bank does not go from 1200 to 900"
-[ "$(share "$WORK/priced.png" 614,603,30,20:$TEXT)" -ge 2 ] && [ "$(share "$WORK/bought.png" 614,603,30,20:$TEXT)" -eq 0 ] ||
+[ "$(share "$WORK/priced.png" 569,634,25,18:$TEXT)" -ge 3 ] && [ "$(share "$WORK/bought.png" 569,634,25,18:$TEXT)" -eq 0 ] &&
+    [ "$(share "$WORK/bought.png" 545,634,24,18:$TEXT)" -ge 3 ] || fail "the bank does not go from 1200 to 900"
+[ "$(share "$WORK/priced.png" 614,588,30,20:$TEXT)" -ge 2 ] && [ "$(share "$WORK/bought.png" 614,588,30,20:$TEXT)" -eq 0 ] ||
     fail "the Thief's total is not 2 VARN / 300 then 0 VARN / 0"
-[ "$(share "$WORK/refused.png" 614,603,30,20:$TEXT)" -ge 2 ] || fail "the Executioner's total is not 2 VARN / 300"
-[ "$(share "$WORK/priced.png" 546,603,6,20:$TEXT)" -ge 5 ] && [ "$(share "$WORK/priced.png" 552,603,5,20:$TEXT)" -eq 0 ] ||
+[ "$(share "$WORK/refused.png" 614,588,30,20:$TEXT)" -ge 2 ] || fail "the Executioner's total is not 2 VARN / 300"
+[ "$(share "$WORK/priced.png" 546,588,6,20:$TEXT)" -ge 5 ] && [ "$(share "$WORK/priced.png" 552,588,5,20:$TEXT)" -eq 0 ] ||
     fail "the total's amount is glued to its currency"
 [ "$(share "$WORK/priced.png" 800,160,22,20:$TEXT)" -ge 2 ] && [ "$(share "$WORK/priced.png" 745,160,55,20:$TEXT)" -eq 0 ] ||
     fail "the costume \"2\" does not show its own name"

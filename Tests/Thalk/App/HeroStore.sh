@@ -32,7 +32,7 @@ export PATH="$WORK/bin:$PATH"
 # At 1024 x 768 (Tools/GuiData/HeroLayouts.py, StartMenuLayouts.py): the
 # create-hero screen's right arrow at 309, 209 and Next at 901, 718; the
 # custom-hero screen's name box at 174, 149, the costume's Right at 925, 170,
-# the invoice's GoToStore at 512, 684, Next at 901, 730; home's training
+# the invoice's GoToStore at 512, 669, Next at 901, 730; home's training
 # offer's No at 604, 456; the top menu's DECO at 878, 23; the login screen's
 # login box at 793, 304 and password box at 793, 394.
 # DIK: 0x1C Return, 0x0F Tab, 0x0E Backspace, 0x38 Alt, 0x3E F4.
@@ -57,7 +57,7 @@ export PATH="$WORK/bin:$PATH"
     await 1780
     shot_keys 1780
     # The shop; the notice; a screenshot; Next.
-    click 1830 512 684
+    click 1830 512 669
     await 2000
     shot_keys 2000
     click 2060 901 730
@@ -104,14 +104,14 @@ take_png_shots 3
 share() { region_share "$TOOL" "$@"; }
 TEXT=232,216,176
 REFUSED="${SHOTS[0]}" BOUGHT="${SHOTS[1]}" AGAIN="${SHOTS[2]}"
-# The bank (545..600 x 655..671): "1200" runs past x 571, "900" does not.
-[ "$(share "$REFUSED" 571,655,25,16:$TEXT)" -ge 3 ] && [ "$(share "$BOUGHT" 571,655,25,16:$TEXT)" -eq 0 ] &&
-    [ "$(share "$BOUGHT" 545,655,24,16:$TEXT)" -ge 3 ] || fail "the bank does not go from 1200 to 900"
+# The bank (545..600 x 634..652): "1200" runs past x 569, "900" does not.
+[ "$(share "$REFUSED" 569,634,25,18:$TEXT)" -ge 3 ] && [ "$(share "$BOUGHT" 569,634,25,18:$TEXT)" -eq 0 ] &&
+    [ "$(share "$BOUGHT" 545,634,24,18:$TEXT)" -ge 3 ] || fail "the bank does not go from 1200 to 900"
 # The costume's real price (754..820 x 190..208): "2" before, "FREE" after;
-# the invoice's total (541..641 x 603..623): "2 VARN / 300", then "0 VARN / 0".
+# the invoice's total (541..641 x 588..608): "2 VARN / 300", then "0 VARN / 0".
 [ "$(share "$REFUSED" 770,190,30,18:$TEXT)" -eq 0 ] && [ "$(share "$BOUGHT" 770,190,30,18:$TEXT)" -ge 3 ] ||
     fail "the costume bought is not FREE"
-[ "$(share "$REFUSED" 614,603,30,20:$TEXT)" -ge 2 ] && [ "$(share "$BOUGHT" 614,603,30,20:$TEXT)" -eq 0 ] ||
+[ "$(share "$REFUSED" 614,588,30,20:$TEXT)" -ge 2 ] && [ "$(share "$BOUGHT" 614,588,30,20:$TEXT)" -eq 0 ] ||
     fail "the invoice's total is not 2 VARN / 300 then 0 VARN / 0"
 # Home again: the hero's row (600..640 x 181..205) names the new hero.
 [ "$(share "$AGAIN" 600,181,40,24:$TEXT)" -ge 3 ] || fail "home shows no hero after the log-in"
