@@ -161,6 +161,21 @@ void CGuiInputs::InjectMousePosition(float fX, float fY)
         });
 }
 
+void CGuiInputs::SyncMousePosition()
+{
+    CEGUI::GUIContext* pContext = Context();
+    if (m_pMouse == nullptr || pContext == nullptr)
+    {
+        return;
+    }
+    const Math::CVector2 vPosition = m_pMouse->ReadPosition();
+    const CEGUI::Vector2f vAt = pContext->getMouseCursor().getPosition();
+    if (vAt.d_x != vPosition.x || vAt.d_y != vPosition.y)
+    {
+        InjectMousePosition(vPosition.x, vPosition.y);
+    }
+}
+
 void CGuiInputs::InjectChar(int iCodePoint)
 {
     Inject([&](CEGUI::GUIContext& context) { context.injectChar(static_cast<CEGUI::String::value_type>(iCodePoint)); });
@@ -194,6 +209,9 @@ void CGuiInputs::InjectMouseButtonDown(EInputKey::CType eKey)
     {
         return;
     }
+    // A button may be read before the frame's pointer reached CEGUI: a
+    // pointer moved and clicked within one frame clicks where it was moved to.
+    SyncMousePosition();
     Inject([&](CEGUI::GUIContext& context)
            { context.injectMouseButtonDown(static_cast<CEGUI::MouseButton>(iButton)); });
 }
@@ -205,6 +223,7 @@ void CGuiInputs::InjectMouseButtonUp(EInputKey::CType eKey)
     {
         return;
     }
+    SyncMousePosition();
     Inject(
         [&](CEGUI::GUIContext& context)
         {

@@ -25,6 +25,8 @@ public:
 
     // The pointer to that point of the screen, in pixels.
     void InjectMousePosition(float fX, float fY);
+    // The pointer to where the mouse device last read it, when it is not there.
+    void SyncMousePosition();
     void InjectChar(int iCodePoint);
     void InjectKeyDown(EInputKey::CType eKey);
     void InjectKeyUp(EInputKey::CType eKey);

@@ -132,6 +132,18 @@ Math::CVector2 CInputDeviceMouse::FilteredPosition(const Math::CVector2& vSample
     return Math::CVector2{vSum.x / fTotal, vSum.y / fTotal};
 }
 
+Math::CVector2 CInputDeviceMouse::ReadPosition() const
+{
+    auto* pState = DynamicCast<CInputStateMouse>(m_pStateDevice);
+    if (pState == nullptr)
+    {
+        return m_vPosition;
+    }
+    const Platform::Win32::POINT kCursor = pState->GetCursorPosition();
+    return Math::CVector2{std::clamp(static_cast<float>(kCursor.x), 0.0f, static_cast<float>(std::max(m_iWidth, 0))),
+                          std::clamp(static_cast<float>(kCursor.y), 0.0f, static_cast<float>(std::max(m_iHeight, 0)))};
+}
+
 void CInputDeviceMouse::DoUpdate(int)
 {
     auto* pState = DynamicCast<CInputStateMouse>(m_pStateDevice);

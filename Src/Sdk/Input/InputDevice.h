@@ -126,6 +126,9 @@ public:
     bool IsOnEdge() const { return m_bLeft || m_bRight || m_bTop || m_bBottom; }
 
     const Math::CVector2& GetPosition() const { return m_vPosition; }
+    // The cursor where it is now, within the screen as GetPosition keeps it,
+    // whether or not this frame's update has read it yet.
+    Math::CVector2 ReadPosition() const;
     const Math::CVector2& GetMovement() const { return m_vMovement; }
     const Math::CVector2& GetNormalizedPosition() const { return m_vNormalizedPosition; }
     float GetSensibility() const { return m_fSensibility; }

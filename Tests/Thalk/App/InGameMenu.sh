@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Demo_Tokyo launched directly with the game's GUI on an off-screen GL device,
-# keys and mouse scripted: the HUD's MENU button opens the in-game menu, its options button
+# keys and mouse scripted: the HUD's MENU button opens the in-game menu, its
+# options button (the pointer moved onto it and clicked within one frame)
 # swaps it for the options window, Escape goes back to the menu (shown in the
 # screenshot), and its quit button leaves the match: the match ends, unloads
 # and the run ends with 0 (a direct launch has no menus to return to).
@@ -14,7 +15,8 @@ cd "$ROOT" || exit 1
 source "$(dirname "$0")/ScriptedEvents.sh"
 {
     click 200 41 19
-    click 240 512 346
+    # The pointer moved and pressed within one frame clicks where it was moved to.
+    printf '240 CursorTo 512 346\n240 MouseButton 0 1\n240 MouseButton 0 0\n'
     key 280 0x01
     alt_key 320 0x19
     click 360 512 492

@@ -9,7 +9,9 @@
 # the pointer's instant clicks each count and keys typed at once after a
 # click each reach the box it focused, in order: "?" and "Log in" act ten
 # times in ten, and the account and password typed with no delay log the
-# player in.
+# player in. Then the tutorial, launched from the Learn tab: one tap on its
+# first box's OK takes the box away, and MENU opens the in-game menu at each
+# tap, ten times in ten (the desktop's picture of it kept).
 # Skipped (77) without openbox and xdotool.
 # Usage: WindowOnDesktop.sh <program> <project root> <ScriptedGameCenter> <RootWindowShot> <GuiRegionPixels>
 source "$(dirname "$0")/ProgramRun.sh"
@@ -26,10 +28,10 @@ until xdotool get_num_desktops > /dev/null 2>&1; do
     sleep 0.05
 done
 mkdir -p "$USER_FOLDER"
-# The login's and home's first-visit help seen already: the pointer's click
+# The login's, home's and learn-to-play's first-visit help seen already: the pointer's click
 # finds the login's boxes free.
 printf '<Config.xml><Options><Video><Resolution>(1280,800)</Resolution><Fullscreen>0</Fullscreen></Video>%s</Options></Config.xml>\n' \
-    '<PanelHelp><LOGIN>1</LOGIN><HOME>1</HOME></PanelHelp>' > "$USER_FOLDER/Config.xml"
+    '<PanelHelp><LOGIN>1</LOGIN><HOME>1</HOME><LEARNTOPLAY>1</LEARNTOPLAY></PanelHelp>' > "$USER_FOLDER/Config.xml"
 "$PROGRAM" > "$WORK/out" 2> "$WORK/err" &
 PID=$!
 until_out "Start menus: screen LOGIN after UNDEFINED" || fail "the login screen did not open"
@@ -125,4 +127,59 @@ grep -q "Game-center request LoginRequest sent (24 bytes" "$WORK/out" ||
     fail "the typed login lost or moved keys: $(grep "Game-center request LoginRequest sent" "$WORK/out")"
 until_out "Start menus: screen HOME after LOGIN" ||
     fail "the login with the pointer after the move did not reach home: $(grep -c "request LoginRequest" "$WORK/server.out") login requests"
+# In a match (the tutorial, launched from the Learn tab as a player does),
+# the HUD's MENU opens the in-game menu at each tap, ten times in ten, and
+# Escape closes it again, with the game still starved on one processor.
+# The screens cross-fade and take no click before a fade ends: as a player
+# would, tap_until <text> <x> <y> taps again after a while until the screen
+# answers (the text logged once more); tap_until <text> <taps> runs the taps.
+menu_lines() { grep -c "Match HUD: menu $1" "$WORK/out"; }
+tap_until()
+{
+    local count tries
+    count=$(($(grep -cF -- "$1" "$WORK/out") + 1))
+    for tries in $(seq 20); do
+        if [ $# -eq 2 ]; then "$2"; else tap "$2" "$3"; fi
+        SECONDS_BEFORE=$SECONDS
+        while in_time && [ $((SECONDS - SECONDS_BEFORE)) -lt 2 ]; do
+            [ "$(grep -cF -- "$1" "$WORK/out")" -ge "$count" ] && return 0
+            sleep 0.05
+        done
+    done
+    return 1
+}
+tap_until "Start menus: screen LEARNTOPLAY after HOME" $((740 * 1280 / 1024)) $((29 * 800 / 768)) ||
+    fail "the Learn tab did not open its screen"
+# Its launch asks first (a box not logged): Yes creates the tutorial's game.
+launch_tutorial()
+{
+    tap $((614 * 1280 / 1024)) $((630 * 800 / 768))
+    sleep 0.5
+    tap $((420 * 1280 / 1024)) $((457 * 800 / 768))
+}
+tap_until "Game-center request CreateGameRequest sent" launch_tutorial || fail "the tutorial's launch created no game"
+until_out "TIME_TO_GO" || fail "the tutorial did not start"
+# The level's first box: its OK's face (the desktop's 610..630 x 505..513)
+# shows, and one tap on it takes the box away.
+level_box_shown() { root_shot && [ "$(root_share 610,505,20,8:89,62,42)" -ge 50 ]; }
+level_box_gone() { root_shot && [ "$(root_share 610,505,20,8:89,62,42)" -lt 50 ]; }
+until_shot() { while in_time; do "$1" && return 0; sleep 0.1; done; return 1; }
+until_shot level_box_shown || fail "the tutorial's first box did not show"
+tap $((512 * 1280 / 1024)) $((456 * 800 / 768))
+until_shot level_box_gone || fail "the tap on OK did not close the tutorial's first box"
+for i in $(seq 10); do
+    tap 51 20
+    until_out "Match HUD: menu open" "$i" || fail "the tap on MENU opened the menu $(menu_lines open) times in $i"
+    xdotool key Escape
+    until_out "Match HUD: menu closed" "$i" || fail "Escape closed the menu $(menu_lines closed) times in $i"
+done
+# The menu once more, in the desktop's picture: its golden frame and its
+# first button over the scene.
+tap 51 20
+menu_shown()
+{
+    root_shot && [ "$(root_share 484,227,3,396:200,160,80)" -ge 50 ] && [ "$(root_share 555,285,225,26:95,65,40)" -ge 50 ]
+}
+until_shot menu_shown || fail "the tapped menu does not show"
+cp "$WORK/root.png" "${SKARVEL_SCREENSHOT_DIR:-$WORK}/desktop-menu.png" 2> /dev/null
 stop "$PID" TERM > /dev/null || fail "the program did not end normally"
