@@ -56,8 +56,9 @@ def dialog_box(name, buttons):
     """R, R/Window, R/Bando, R/Bando/Titre, R/Text, R/Choix and its buttons."""
     choice = [Window(BUTTON, key, ("Area", area(*where)), ("Text", key.upper()))
               for key, where in buttons.items()]
+    # In front of the HUD and its plates, whatever comes to the front after it.
     return Window(PLAIN, name, ("Area", area(0, 0, 1, 1)), ("Visible", "false"),
-                  ("MousePassThroughEnabled", "true"), children=[
+                  ("MousePassThroughEnabled", "true"), ("AlwaysOnTop", "true"), children=[
         Window(FRAMED, "Window", ("Area", area(*FRAME)), ("MousePassThroughEnabled", "true")),
         Window(PANEL, "Bando", ("Area", area(*BAND)), ("FrameEnabled", "false"),
                ("MousePassThroughEnabled", "true"), children=[
