@@ -230,4 +230,22 @@ TEST_F(MatchMessages, TheLevelsCommentOpensTheMatchOnce)
         EXPECT_FALSE(IsOkBoxShown()) << kCase.m_szName;
     }
 }
+
+// The level's box stays in front of what the HUD brings up after it, as the
+// plates of heroes who enter the match later.
+TEST_F(MatchMessages, TheLevelsBoxStaysInFrontOfTheWindowsShownAfterIt)
+{
+    Thalk::MarrakDialBoxManager::GetInstance()->HideOkDialBox();
+    m_pMatch->SetLevelComment({"Crypt", "Mind the spikes", "", false});
+    m_pMatch->Update(50);
+    ASSERT_TRUE(IsOkBoxShown());
+    CEGUI::Window* pBox = GuiData::GetWindow("OkDialBox");
+    CEGUI::Window* pParent = pBox->getParent();
+    ASSERT_NE(pParent, nullptr);
+    CEGUI::Window* pLater = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "ShownLater");
+    pParent->addChild(pLater);
+    pLater->activate();
+    EXPECT_TRUE(pBox->isInFront(*pLater));
+    pParent->destroyChild(pLater);
+}
 } // namespace
