@@ -9,7 +9,8 @@
 # the pointer's instant clicks each count and keys typed at once after a
 # click each reach the box it focused, in order: "?" and "Log in" act ten
 # times in ten, and the account and password typed with no delay log the
-# player in.
+# player in. On the options screen, Alt+Return switches to full screen and
+# back: the window, the options file and the screen's full-screen box follow.
 # Skipped (77) without openbox and xdotool.
 # Usage: WindowOnDesktop.sh <program> <project root> <ScriptedGameCenter> <RootWindowShot> <GuiRegionPixels>
 source "$(dirname "$0")/ProgramRun.sh"
@@ -26,10 +27,10 @@ until xdotool get_num_desktops > /dev/null 2>&1; do
     sleep 0.05
 done
 mkdir -p "$USER_FOLDER"
-# The login's and home's first-visit help seen already: the pointer's click
-# finds the login's boxes free.
+# The login's, home's and the options' first-visit help seen already: the
+# pointer's click finds the login's boxes free.
 printf '<Config.xml><Options><Video><Resolution>(1280,800)</Resolution><Fullscreen>0</Fullscreen></Video>%s</Options></Config.xml>\n' \
-    '<PanelHelp><LOGIN>1</LOGIN><HOME>1</HOME></PanelHelp>' > "$USER_FOLDER/Config.xml"
+    '<PanelHelp><LOGIN>1</LOGIN><HOME>1</HOME><OPTION>1</OPTION></PanelHelp>' > "$USER_FOLDER/Config.xml"
 "$PROGRAM" > "$WORK/out" 2> "$WORK/err" &
 PID=$!
 until_out "Start menus: screen LOGIN after UNDEFINED" || fail "the login screen did not open"
@@ -125,4 +126,37 @@ grep -q "Game-center request LoginRequest sent (24 bytes" "$WORK/out" ||
     fail "the typed login lost or moved keys: $(grep "Game-center request LoginRequest sent" "$WORK/out")"
 until_out "Start menus: screen HOME after LOGIN" ||
     fail "the login with the pointer after the move did not reach home: $(grep -c "request LoginRequest" "$WORK/server.out") login requests"
+# Alt+Return switches to full screen and back, from the options screen's
+# audio-video tab, whose full-screen box shows the mode each time (lit when
+# full screen), and the options file keeps it. At 1280 x 800
+# (Tools/GuiData/OptionLayouts.py at 1024 x 768, scaled): the top menu's
+# options tab (576, 31), the audio-video tab (757, 168), the full-screen
+# box's face (756..778, 318..324). Full screen covers the display from its
+# corner, where the window had been moved away; windowed, the window is
+# placed again (centred: on a display of its size, at the corner) and the
+# window manager's full-screen state is gone.
+tap 576 31
+until_out "Start menus: screen OPTION after HOME" || fail "the options screen did not open"
+tap 757 168
+xdotool mousemove 1200 760
+option_is() { tr -d ' \n\r\t' < "$USER_FOLDER/Config.xml" | grep -q "<Fullscreen>$1</Fullscreen>"; }
+full_screen() { xprop -id "$(window_id)" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+windowed() { ! full_screen; }
+BOX=756,318,22,6:208,138,48
+box_lit() { root_shot && [ "$(root_share $BOX)" -ge 80 ]; }
+box_dark() { root_shot && [ "$(root_share $BOX)" -eq 0 ]; }
+# alt_return <mode> <its window-manager state> <its option> <its box> <picture>:
+# Alt+Return, then the mode ("F" full screen, "W" windowed) everywhere.
+alt_return()
+{
+    xdotool key alt+Return
+    until_out "Video mode switched : $1 (1280x0800x32)" || fail "Alt+Return did not switch to the mode $1"
+    eventually "$2"
+    geometry_is 0 0 1280 800 || fail "the window of the mode $1 is at $(xdotool getwindowgeometry "$(window_id)")"
+    option_is "$3" || fail "the options file does not keep the mode $1"
+    until_seen "$4" "the options screen's box does not show the mode $1"
+    cp "$WORK/root.png" "${SKARVEL_SCREENSHOT_DIR:-$WORK}/$5" 2> /dev/null
+}
+alt_return F full_screen 1 box_lit desktop-options-full-screen.png
+alt_return W windowed 0 box_dark desktop-options-windowed.png
 stop "$PID" TERM > /dev/null || fail "the program did not end normally"
