@@ -139,9 +139,12 @@ CRYPT01 = [
 
 # Tuto01: orders are taken only once the preparation is over, so the
 # tutorial has none (both timer flags); the switch arms the finish, and the
-# hero who stands on it with the switch on wins the one round.
+# hero who stands on it with the switch on wins the one round. Nothing there
+# waits for a respawn wave or asks for spells, items or a treasure: the HUD
+# shows no respawn countdown and none of its lower windows (the objective,
+# the treasure bars, the spells and the inventory).
 TUTO01_FLAGS = ["LockPreparationTimer=1", "DisablePreparationTimer=1", "DisableTreasureGames=1", "DisableXPBar=1",
-                "LockXPBar=1"]
+                "LockXPBar=1", "DisableRespawnTimer=1", "HideBottomUI=1"]
 
 
 def gui(label, delay="0.0"):

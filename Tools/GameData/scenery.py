@@ -107,14 +107,17 @@ def files():
         out[folder + "Floor.tga"] = floor
         out[folder + "Wall.tga"] = wall
     # The tutorials' marks, apart from each other and from the floor: the
-    # switch's lever red, the finish mark green.
+    # switch's lever red with a yellow handle, the finish mark green.
     for level in ["Tuto01", "L2P_Solo"]:
         out[f"3d/Level/{level}/Textures/Lever.tga"] = flat((215, 45, 40))
+        out[f"3d/Level/{level}/Textures/Handle.tga"] = flat((250, 220, 30))
         out[f"3d/Level/{level}/Textures/Finish.tga"] = flat((60, 215, 90))
     # Demo_Tokyo's vase (the arena is its rooms again), glazed teal apart
-    # from the floor, the walls and the blue nameplates.
+    # from the floor, the walls and the blue nameplates,
+    # and the sensor's patch orange.
     for level in ["Demo_Tokyo", "Arena_Egypt"]:
         out[f"3d/Level/{level}/Textures/Vase.tga"] = flat((40, 190, 190))
+        out[f"3d/Level/{level}/Textures/Sensor.tga"] = flat((235, 125, 30))
     for hero in ["Wizard", "Thief", "Executioner"]:
         out[f"3d/Weapons/{hero}/Textures/sword.tga"] = flat((170, 175, 185))
     out["3d/Skin/Treasure/Textures/box.tga"] = flat((220, 180, 40))

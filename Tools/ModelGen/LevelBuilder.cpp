@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <regex>
 #include <sstream>
 
 namespace ModelGen
@@ -21,6 +22,17 @@ constexpr size_t MAX_SHAPE_VERTICES = 65535;
 constexpr float LEAF_HALF_SIZE = 0.2f;
 // Low enough that the follow camera sees the heroes over the near walls.
 constexpr float WALL_HEIGHT = 0.6f;
+// A floor mark lies just above the floor, as the rings under the heroes do.
+constexpr float MARK_HEIGHT = 0.02f;
+constexpr float DEGREE = 3.14159265f / 180.0f;
+// A lever: a bar on a low base, long enough to be seen leaning either way
+// from the follow camera, short enough that leaning 40 degrees keeps its
+// top over its own cell.
+constexpr float LEVER_BASE_HEIGHT = 0.08f;
+constexpr float LEVER_HALF_WIDTH = 0.04f;
+constexpr float LEVER_LENGTH = 0.32f;
+// The bar's own texture, apart from the base's look, so that its lean reads.
+constexpr const char* LEVER_HANDLE_TEXTURE = "Handle.tga";
 
 // The floor squares of the cells that pass the filter, as half-cell right
 // triangles on the 0.5 lattice at height 0, in shapes of at most 65,535
@@ -109,6 +121,58 @@ NiNodePtr MakeCellShapes(const std::string& strName, const CLevelPlan& kPlan, co
     return kShapes.Finish();
 }
 
+// A box of quads from its lowest to its highest corner, each face facing out.
+void AddBlock(CQuadShapes& kShapes, const NiPoint3& kLow, const NiPoint3& kHigh)
+{
+    const float fX0 = kLow.x, fY0 = kLow.y, fZ0 = kLow.z, fX1 = kHigh.x, fY1 = kHigh.y, fZ1 = kHigh.z;
+    kShapes.Add({{{fX0, fY0, fZ1}, {fX1, fY0, fZ1}, {fX1, fY1, fZ1}, {fX0, fY1, fZ1}}}, NiPoint3::UNIT_Z);
+    kShapes.Add({{{fX0, fY0, fZ0}, {fX1, fY0, fZ0}, {fX1, fY0, fZ1}, {fX0, fY0, fZ1}}}, -NiPoint3::UNIT_Y);
+    kShapes.Add({{{fX1, fY1, fZ0}, {fX0, fY1, fZ0}, {fX0, fY1, fZ1}, {fX1, fY1, fZ1}}}, NiPoint3::UNIT_Y);
+    kShapes.Add({{{fX0, fY1, fZ0}, {fX0, fY0, fZ0}, {fX0, fY0, fZ1}, {fX0, fY1, fZ1}}}, -NiPoint3::UNIT_X);
+    kShapes.Add({{{fX1, fY0, fZ0}, {fX1, fY1, fZ0}, {fX1, fY1, fZ1}, {fX1, fY0, fZ1}}}, NiPoint3::UNIT_X);
+}
+
+// A lever's base: a low block on the floor that stays where it is, so that
+// the switch is picked and its footprint taken there whichever way it leans.
+NiNodePtr MakeLeverBase(const std::string& strName, const std::string& strTexture)
+{
+    CQuadShapes kShapes(strName, strTexture);
+    AddBlock(kShapes, {-LEAF_HALF_SIZE, -LEAF_HALF_SIZE, 0.0f}, {LEAF_HALF_SIZE, LEAF_HALF_SIZE, LEVER_BASE_HEIGHT});
+    return kShapes.Finish();
+}
+
+// A lever's bar, from its pivot on the base, leaning fDegrees about the y
+// axis until a clip turns it; its top stays over the cell.
+NiNodePtr MakeLeverBar(const std::string& strName, const std::string& strTexture, float fDegrees)
+{
+    CQuadShapes kShapes(strName, strTexture);
+    AddBlock(kShapes, {-LEVER_HALF_WIDTH, -LEVER_HALF_WIDTH, 0.0f}, {LEVER_HALF_WIDTH, LEVER_HALF_WIDTH, LEVER_LENGTH});
+    NiNodePtr spBar = kShapes.Finish();
+    spBar->SetTranslate(NiPoint3(0.0f, 0.0f, LEVER_BASE_HEIGHT));
+    NiMatrix3 kLean;
+    kLean.MakeYRotation(fDegrees * DEGREE);
+    spBar->SetRotate(kLean);
+    return spBar;
+}
+
+// A clamped sequence that turns the named target about its y axis from
+// fFromDegrees to fToDegrees in fSeconds, keeping where it stands.
+NiControllerSequencePtr MakeTiltSequence(const std::string& strName, const std::string& strTarget, float fSeconds,
+                                         float fFromDegrees, float fToDegrees)
+{
+    NiTransformDataPtr spData = new NiTransformData;
+    spData->SetPosKeys({{0.0f, {0.0f, 0.0f, LEVER_BASE_HEIGHT}}, {fSeconds, {0.0f, 0.0f, LEVER_BASE_HEIGHT}}});
+    spData->SetRotKeys({{0.0f, NiQuaternion(fFromDegrees * DEGREE, NiPoint3::UNIT_Y)},
+                        {fSeconds, NiQuaternion(fToDegrees * DEGREE, NiPoint3::UNIT_Y)}});
+    NiControllerSequencePtr spSequence = new NiControllerSequence;
+    spSequence->SetName(strName);
+    spSequence->SetCycleType(NiTimeController::CLAMP);
+    spSequence->SetBeginKeyTime(0.0f);
+    spSequence->SetEndKeyTime(fSeconds);
+    spSequence->AddInterpolator(new NiTransformInterpolator(spData), strTarget);
+    return spSequence;
+}
+
 bool IsFloor(char c)
 {
     return c == '.' || (c >= 'A' && c <= 'Z');
@@ -158,6 +222,33 @@ NiNodePtr MakeWallShapes(const CLevelPlan& kPlan)
         }
     }
     return kShapes.Finish();
+}
+} // namespace
+
+namespace
+{
+// The cells of a mechanism's footprint about its own cell, as the game reads
+// its tag: each "RelativePos" entry (x, y) is the block of 2 x 2 cells whose
+// lowest corner is the cell (2x, 2y); its own cell alone when it names none.
+std::vector<std::pair<int, int>> FootprintOffsets(const std::string& strTag)
+{
+    std::vector<std::pair<int, int>> vkCells;
+    static const std::regex kCell(R"(<P>\s*<X>\s*(-?[0-9]{1,4})\s*</X>\s*<Y>\s*(-?[0-9]{1,4})\s*</Y>\s*</P>)");
+    const size_t uiRelative = strTag.find("<RelativePos>");
+    const size_t uiEnd = strTag.find("</RelativePos>");
+    if (uiRelative != std::string::npos && uiEnd != std::string::npos && uiEnd > uiRelative)
+    {
+        const std::string strCells = strTag.substr(uiRelative, uiEnd - uiRelative);
+        for (std::sregex_iterator it(strCells.begin(), strCells.end(), kCell), end; it != end; ++it)
+        {
+            const int iX = 2 * std::stoi((*it)[1].str());
+            const int iY = 2 * std::stoi((*it)[2].str());
+            vkCells.insert(vkCells.end(), {{iX, iY}, {iX + 1, iY}, {iX, iY + 1}, {iX + 1, iY + 1}});
+        }
+    }
+    if (vkCells.empty())
+        vkCells.emplace_back(0, 0);
+    return vkCells;
 }
 } // namespace
 
@@ -229,16 +320,32 @@ bool ParseLevelPlan(const std::string& strText, CLevelPlan& kPlan, std::string& 
             kPlan.m_kClips[strLetter[0]].push_back(kClip);
             continue;
         }
-        if (strWord == "look")
+        if (strWord == "tilt")
+        {
+            CLevelPlan::CClip kClip;
+            kClip.m_bTilt = true;
+            if (!(kWords >> strLetter >> kClip.m_strName >> kClip.m_fSeconds >> kClip.m_fFromZ >> kClip.m_fToZ) ||
+                strLetter.size() != 1 || !kPlan.m_kNames.count(strLetter[0]) || !(kClip.m_fSeconds > 0.0f) ||
+                !std::isfinite(kClip.m_fSeconds) || !(std::fabs(kClip.m_fFromZ) <= 90.0f) ||
+                !(std::fabs(kClip.m_fToZ) <= 90.0f))
+            {
+                strError = strWhere + "expected \"tilt <named capital letter> <sequence> <seconds above 0> <from "
+                                      "degrees> <to degrees>\" (at most 90 either way)";
+                return false;
+            }
+            kPlan.m_kClips[strLetter[0]].push_back(kClip);
+            continue;
+        }
+        if (strWord == "mark" || strWord == "look")
         {
             std::string strTexture;
             if (!(kWords >> strLetter >> strTexture) || strLetter.size() != 1 || !kPlan.m_kNames.count(strLetter[0]) ||
                 strTexture.find_first_of("/\\") != std::string::npos)
             {
-                strError = strWhere + "expected \"look <named capital letter> <texture file name>\"";
+                strError = strWhere + "expected \"" + strWord + " <named capital letter> <texture file name>\"";
                 return false;
             }
-            kPlan.m_kLooks[strLetter[0]] = strTexture;
+            (strWord == "mark" ? kPlan.m_kMarks : kPlan.m_kLooks)[strLetter[0]] = strTexture;
             continue;
         }
         if (strWord == "tag")
@@ -321,17 +428,48 @@ NiNodePtr MakeLevel(const std::string& strName, const CLevelPlan& kPlan)
                     strTag.replace(uiAt, 5, strNode);
                 spMarker->AddExtraData("UserPropBuffer", new NiStringExtraData(strTag));
             }
+            const auto itMark = kPlan.m_kMarks.find(c);
+            if (itMark != kPlan.m_kMarks.end())
+            {
+                // Beside the node, not under it: the node's own geometry
+                // would become the mechanism's footprint and its picking.
+                CQuadShapes kMark(spMarker->GetNameString() + "Mark", itMark->second);
+                for (const auto& [iDX, iDY] :
+                     FootprintOffsets(itTag != kPlan.m_kTags.end() ? itTag->second : std::string()))
+                {
+                    const float fX = static_cast<float>(static_cast<long>(x) + iDX) * CELL;
+                    const float fY = static_cast<float>(static_cast<long>(y) + iDY) * CELL;
+                    kMark.Add({{{fX, fY, MARK_HEIGHT},
+                                {fX + CELL, fY, MARK_HEIGHT},
+                                {fX + CELL, fY + CELL, MARK_HEIGHT},
+                                {fX, fY + CELL, MARK_HEIGHT}}},
+                              NiPoint3::UNIT_Z);
+                }
+                spRoot->AttachChild(kMark.Finish());
+            }
             const auto itClips = kPlan.m_kClips.find(c);
             if (itClips != kPlan.m_kClips.end())
             {
                 const std::string strLeaf = spMarker->GetNameString() + "Leaf";
                 const auto itLook = kPlan.m_kLooks.find(c);
-                spMarker->AttachChild(
-                    MakeBox(strLeaf, LEAF_HALF_SIZE, itLook != kPlan.m_kLooks.end() ? itLook->second : "Wall.tga"));
+                const std::string strTexture = itLook != kPlan.m_kLooks.end() ? itLook->second : "Wall.tga";
+                const auto itTilt = std::find_if(itClips->second.begin(), itClips->second.end(),
+                                                 [](const CLevelPlan::CClip& kClip) { return kClip.m_bTilt; });
+                if (itTilt != itClips->second.end())
+                {
+                    // Until a clip plays (a switch set at load to the state it
+                    // has plays none), the bar leans as its first clip ends.
+                    spMarker->AttachChild(MakeLeverBase(spMarker->GetNameString() + "Base", strTexture));
+                    spMarker->AttachChild(MakeLeverBar(strLeaf, LEVER_HANDLE_TEXTURE, itTilt->m_fToZ));
+                }
+                else
+                    spMarker->AttachChild(MakeBox(strLeaf, LEAF_HALF_SIZE, strTexture));
                 std::vector<NiControllerSequencePtr> vspClips;
                 for (const CLevelPlan::CClip& kClip : itClips->second)
-                    vspClips.push_back(
-                        MakeLiftSequence(kClip.m_strName, strLeaf, kClip.m_fSeconds, kClip.m_fFromZ, kClip.m_fToZ));
+                    vspClips.push_back(kClip.m_bTilt ? MakeTiltSequence(kClip.m_strName, strLeaf, kClip.m_fSeconds,
+                                                                        kClip.m_fFromZ, kClip.m_fToZ)
+                                                     : MakeLiftSequence(kClip.m_strName, strLeaf, kClip.m_fSeconds,
+                                                                        kClip.m_fFromZ, kClip.m_fToZ));
                 AttachSequences(spMarker, vspClips);
             }
             spRoot->AttachChild(spMarker);

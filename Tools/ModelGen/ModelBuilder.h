@@ -134,17 +134,27 @@ struct CLevelPlan
         float m_fSeconds = 1.0f;
         float m_fFromZ = 0.0f;
         float m_fToZ = 0.0f;
+        // A tilt clip turns a lever's bar about y, from and to its two
+        // values in degrees: a letter with one has a lever for a leaf, a bar
+        // "<node>Leaf" ("Handle.tga") on a base "<node>Base" (its look).
+        bool m_bTilt = false;
     };
     std::map<char, std::vector<CClip>> m_kClips;
     // The texture of a letter's leaf boxes, "Wall.tga" when it has none.
     std::map<char, std::string> m_kLooks;
+    // The texture of a flat mark "<node>Mark" on the floor cells of each of a
+    // letter's nodes' footprint: the cells its tag's "RelativePos" names
+    // about the node's cell, else that cell alone.
+    std::map<char, std::string> m_kMarks;
     // A room placed into levels lies on the level's own floor: it draws
     // none of its own, which would lie in the same plane and fight it.
     bool m_bPlacedRoom = false;
 };
 // Reads "name <letter> <node name>", "tag <letter> <document>",
 // "clip <letter> <sequence> <seconds> <from z> <to z>" and
-// "look <letter> <texture of its leaf>" and "room" lines, then
+// "tilt <letter> <sequence> <seconds> <from degrees> <to degrees>",
+// "look <letter> <texture of its leaf>", "mark <letter> <texture of its
+// floor mark>" and "room" lines, then
 // "map" and the rows, the first row the one furthest along +y; '#' lines
 // before "map" are comments.
 bool ParseLevelPlan(const std::string& strText, CLevelPlan& kPlan, std::string& strError);
@@ -154,7 +164,7 @@ bool ParseLevelPlan(const std::string& strText, CLevelPlan& kPlan, std::string& 
 // textured "Floor.tga" (none in a placed room), "UnderGround" with the
 // under-ground cells,
 // "Walls" with a 0.6 high block on each wall cell beside the floor
-// ("Wall.tga"), and the placeholder nodes.
+// ("Wall.tga"), the placeholder nodes and the floor marks.
 NiNodePtr MakeLevel(const std::string& strName, const CLevelPlan& kPlan);
 
 // A level skin's light: a root named so holding one directional light

@@ -10,7 +10,8 @@
 # and the crates of the crate zones.
 # The Wizard, his switch pulled, takes the treasure: in the picture of step
 # 250 (kept in $SKARVEL_SCREENSHOT_DIR when set), drawn on the off-screen GL
-# device, he holds it over his head, where the camera sees it.
+# device, he holds it over his head, where the camera sees it, and the
+# sensor's patch lies under the Thief who stands on it.
 # Usage: LevelMechanisms.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$3"
@@ -48,7 +49,8 @@ open=$(step_of "Door Door_Close -> Door_Open")
 [ -n "$(step_of "CowCannon_Switch UnActive -> Switch_On")" ] || fail "the Thief's use did not activate the cannon's switch"
 has "MecaCowCannon CowCannon : a cow shot at team [12], landing in" "the cannon never shot"
 has "MecaCowCannon CowCannon : the cow lands on (Thief|Wizard|Executioner) at" "the cannon's cow never landed"
-# Sensor: its patch entered, it goes in, and its link spawns the zone's monsters.
+# Sensor: its patch entered by the Thief sent to its node's cell, it goes
+# in, and its link spawns the zone's monsters.
 entered=$(step_of "Sensor_Area Area_Empty -> Area_In")
 [ -n "$entered" ] || fail "nobody entered the sensor's patch"
 [ "$(step_of "Sensor Sensor_Leave -> Sensor_Enter")" = $((entered + 1)) ] || fail "the sensor was not entered"
@@ -98,5 +100,12 @@ x=$(sed -n 's/.*Screenshot hero Wizard (0) from \([0-9]*\).*/\1/p' "$LOG")
 y=${top%.*}
 "$TOOL" "$shot" "carried=$((x - 14)),$((y + 8)),28,$(((${feet%.*} - y) / 3)):195,128,80:80px" ||
     fail "the treasure is not seen over the Wizard's head"
+# The sensor's patch is drawn orange where it senses, under the Thief who
+# stands on it (at the picture's right edge).
+read -r fx fy < <(sed -n 's/.*Screenshot hero Thief (3) from \([0-9]*\)[0-9.]* \([0-9]*\).*/\1 \2/p' "$LOG")
+[ -n "$fy" ] || fail "the log does not place the Thief on the sensor's patch in the picture"
+x0=$((fx > 80 ? fx - 80 : 0))
+x1=$((fx + 80 < 1024 ? fx + 80 : 1024))
+"$TOOL" "$shot" "patch=$x0,$((fy - 40)),$((x1 - x0)),80:255,106,28:1000px" || fail "the sensor's patch is not seen under the Thief"
 [ -n "${SKARVEL_SCREENSHOT_DIR:-}" ] && mkdir -p "$SKARVEL_SCREENSHOT_DIR" && cp "$shot" "$SKARVEL_SCREENSHOT_DIR/LevelMechanisms.png"
 exit 0

@@ -9,10 +9,13 @@
 # and the right mouse button held on the finish mark walks the hero onto it:
 # the level's last link says well done and wins the round, which ends the
 # tutorial's match as won, and the menus come back on the learn-to-play
-# screen (a screenshot after each step). Two runs with the same seed that
-# play it by orders write the same checksums and turn logs.
-# Usage: TutorialLevel.sh <program> <project root>
+# screen (a screenshot after each step). Its HUD shows what the tutorial
+# means: no objective, no treasure bars and no respawn countdown. Two runs
+# with the same seed that play it by orders write the same checksums and
+# turn logs.
+# Usage: TutorialLevel.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
+TOOL="$3"
 cd "$ROOT" || exit 1
 
 within_deadline "$PROGRAM" -level_name Tuto01 -match_script Tests/Thalk/App/Data/TutorialWait.txt \
@@ -21,7 +24,7 @@ within_deadline "$PROGRAM" -level_name Tuto01 -match_script Tests/Thalk/App/Data
 LOG="$WORK/out"
 # Flags in order: DisablePreparationTimer, DisableTreasureGames, DisableXPBar,
 # DisableRespawnTimer, LockPreparationTimer, LockXPBar, HideBottomUI, ModifyRespawnTime.
-for line in "MecaManager : game-events level Tuto01, flags 11101100" \
+for line in "MecaManager : game-events level Tuto01, flags 11111110" \
     "MecaManager : 2 links evaluated at load over 3 mechanisms" "Match started" \
     "Tutorial box : Turn the camera with Q and D. Hold the right mouse button to walk towards the pointer, then click the switch to pull it." \
     "TIME_TO_GO" "Match kind 1, preparation time left -1.000000"; do
@@ -69,6 +72,15 @@ done
 grep -q "OnMatchEnd : kind 1 at [0-9.]*, scores 1 - 0 after 1 rounds" "$LOG" || fail "the match did not end as won"
 [ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] || fail "the played run did not end normally"
 take_png_shots 3
+# In each picture the tutorial's box is shown, and none of the objective's
+# frame, the treasure bars' blue or the respawn countdown's label.
+near() { "$TOOL" "$1" "r=$2:1px" | sed -n 's/^r: \([0-9]*\) pixels near.*/\1/p'; }
+for shot in "${SHOTS[@]}"; do
+    [ "$(near "$shot" 212,164,498,4:129,105,59)" -ge 800 ] || fail "the tutorial's box is not shown in $shot"
+    for what in objective=190,83,193,45:129,105,59 bars=406,76,210,32:46,72,157 respawn=338,40,72,16:147,136,113; do
+        [ "$(near "$shot" "${what#*=}")" -lt 20 ] || fail "the tutorial's HUD shows its ${what%%=*} in $shot"
+    done
+done
 
 # The same play by orders, twice from one seed: the same checksums and turns.
 run_script_twice Tuto01 Tests/Thalk/App/Data/TutorialFinish.txt 5

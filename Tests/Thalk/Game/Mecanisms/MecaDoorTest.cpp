@@ -598,6 +598,47 @@ TEST(MecaDoorModels, TheLevelsDoorsCarryTheClipsOfTheirStatesAndAStatePlaysItsCl
 
 namespace
 {
+// The tutorials' switch is a lever a player sees pulled: its handle leans
+// towards the spawn point (-x) while off, as the model stands before any
+// clip, and its Switch_On clip turns it over towards the finish (+x); its
+// Switch_Off clip turns it back. A lever that rose and sank looked the same
+// from the follow camera.
+TEST(MecaDoorModels, TheTutorialsLeverLeansOverWhenPulledAndBackWhenReleased)
+{
+    for (const std::string strLevel : {"Tuto01", "L2P_Solo"})
+    {
+        const NiNodePtr spLevel =
+            PathFindTest::LoadLevel(CharacterTest::PROJECT + "/Data/3d/Level/" + strLevel + "/" + strLevel + ".nif");
+        ASSERT_NE(spLevel, nullptr) << strLevel;
+        NiAVObject* pSwitch = spLevel->GetObjectByName("Switch");
+        NiAVObject* pHandle = spLevel->GetObjectByName("SwitchLeaf");
+        ASSERT_NE(pSwitch, nullptr) << strLevel;
+        ASSERT_NE(pHandle, nullptr) << strLevel;
+        // How far the handle's top lies along +x from its pivot.
+        const auto Lean = [&]
+        {
+            const NiPoint3 kTop = pHandle->GetWorldTranslate() + pHandle->GetWorldRotate() * NiPoint3(0.0f, 0.0f, 0.3f);
+            return kTop.x - pHandle->GetWorldTranslate().x;
+        };
+        EXPECT_LT(Lean(), -0.15f) << strLevel << " before any clip";
+        float fTime = 0.0f;
+        for (const auto& [iState, bRight] : {std::pair{MECA_SWITCH_ON, true}, std::pair{MECA_SWITCH_OFF, false}})
+        {
+            CMecanismManager::PlayStateSequence(pSwitch, iState);
+            spLevel->Update(fTime);
+            fTime += 1.0f;
+            spLevel->Update(fTime);
+            if (bRight)
+                EXPECT_GT(Lean(), 0.15f) << strLevel << " after " << GetMecaStateText(iState);
+            else
+                EXPECT_LT(Lean(), -0.15f) << strLevel << " after " << GetMecaStateText(iState);
+            // The pivot stays on the base, over the switch's own cell.
+            EXPECT_NEAR(pHandle->GetWorldTranslate().x, pSwitch->GetWorldTranslate().x, 1e-4f) << strLevel;
+            EXPECT_NEAR(pHandle->GetWorldTranslate().z, 0.08f, 1e-4f) << strLevel;
+        }
+    }
+}
+
 TEST(MecaBreakableDoorAlone, ADoorOfNoManagerBreaksByItselfAndMakesNoManager)
 {
     CMecanismManager::DestroyInstance();

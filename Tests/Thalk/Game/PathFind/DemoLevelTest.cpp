@@ -3,13 +3,16 @@
 #include "Support/TempDir.h"
 
 #include "Platform/Gamebryo/NiExtraData.h"
+#include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Thalk/Game/PathFind/PathFind.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace
@@ -42,6 +45,11 @@ TEST(LevelPlan, RefusesMalformedPlans)
         {"look A Lever.tga\nname A Door\nmap\nA.\n", "expected \"look"},
         {"name A Door\nlook A ../Lever.tga\nmap\nA.\n", "expected \"look"},
         {"name A Door\nlook A\nmap\nA.\n", "expected \"look"},
+        {"mark A Patch.tga\nname A Door\nmap\nA.\n", "expected \"mark"},
+        {"name A Lever\ntilt A Switch_On 0.5 -40 120\nmap\nA.\n", "expected \"tilt"},
+        {"name A Lever\ntilt A Switch_On 0 -40 40\nmap\nA.\n", "expected \"tilt"},
+        {"name A Lever\ntilt A Switch_On 0.5 nan 40\nmap\nA.\n", "expected \"tilt"},
+        {"name A Door\nmark A Textures/Patch.tga\nmap\nA.\n", "expected \"mark"},
     };
     for (const auto& kCase : akCases)
     {
@@ -122,6 +130,67 @@ TEST(LevelPlan, TaggedLettersCarryTheirUserPropertyDocument)
         const auto* pkTag = NiDynamicCast<NiStringExtraData>(pkNode->GetExtraData("UserPropBuffer"));
         ASSERT_NE(pkTag, nullptr) << kCase.pcNode;
         EXPECT_EQ(pkTag->GetValue(), kCase.pcTag);
+    }
+}
+
+// A letter's floor mark lies on the cells of its footprint as the game reads
+// its tag (each relative entry a block of 2 x 2 cells, at twice its offset
+// from the node's cell) or on that cell alone, beside the node (whose own
+// geometry would be the mechanism's footprint), just above the floor.
+TEST(LevelPlan, AFloorMarkLiesOnTheCellsOfItsFootprint)
+{
+    ModelGen::CLevelPlan kPlan;
+    std::string strError;
+    ASSERT_TRUE(ModelGen::ParseLevelPlan(
+        "name A Patch\nname B Plate\ntag A <M><RelativePos><P><X>-1</X><Y>0</Y></P><P><X>0</X><Y>-1</Y></P>"
+        "</RelativePos></M>\nmark A Patch.tga\nmark B Plate.tga\nmap\n....\n..A.\n...B\n",
+        kPlan, strError))
+        << strError;
+    NiNodePtr spLevel = ModelGen::MakeLevel("Plan", kPlan);
+    const struct
+    {
+        const char* pcMark;
+        std::set<std::pair<float, float>> kCellCorners;
+    } akCases[] = {
+        // A is cell (2, 1) of the plan (rows from the lowest), B cell (3, 0).
+        {"PatchMark",
+         {{0.0f, 0.5f},
+          {0.5f, 0.5f},
+          {0.0f, 1.0f},
+          {0.5f, 1.0f},
+          {1.0f, -0.5f},
+          {1.5f, -0.5f},
+          {1.0f, 0.0f},
+          {1.5f, 0.0f}}},
+        {"PlateMark", {{1.5f, 0.0f}}},
+    };
+    for (const auto& kCase : akCases)
+    {
+        auto* pkMark = NiDynamicCast<NiNode>(spLevel->GetObjectByName(kCase.pcMark));
+        ASSERT_NE(pkMark, nullptr) << kCase.pcMark;
+        EXPECT_EQ(pkMark->GetParent(), spLevel.Get()) << kCase.pcMark;
+        std::set<std::pair<float, float>> kCorners;
+        size_t uiVertices = 0;
+        for (unsigned int i = 0; i < pkMark->GetArrayCount(); ++i)
+        {
+            const auto* pkShape = NiDynamicCast<NiGeometry>(pkMark->GetAt(i));
+            ASSERT_NE(pkShape, nullptr);
+            const std::vector<NiPoint3>& vkVertices = pkShape->GetModelData()->GetVertices();
+            uiVertices += vkVertices.size();
+            for (size_t v = 0; v < vkVertices.size(); v += 4)
+            {
+                float fX = vkVertices[v].x, fY = vkVertices[v].y;
+                for (size_t k = v; k < v + 4; ++k)
+                {
+                    fX = std::min(fX, vkVertices[k].x);
+                    fY = std::min(fY, vkVertices[k].y);
+                    EXPECT_FLOAT_EQ(vkVertices[k].z, 0.02f);
+                }
+                kCorners.insert({fX, fY});
+            }
+        }
+        EXPECT_EQ(kCorners, kCase.kCellCorners) << kCase.pcMark;
+        EXPECT_EQ(uiVertices, 4 * kCase.kCellCorners.size()) << kCase.pcMark;
     }
 }
 
