@@ -399,10 +399,10 @@ if [ "$SIZE" = 1024x768 ]; then
         lacks_left "$name" 0 255 8 160 "$TEXT" || fail "$name: the left menu's advert runs over its frame's border"
     done
     # The join screen's full-games label and the game type's column head end
-    # inside their boxes (to 462 and 734): nothing of them in the boxes'
+    # inside their boxes (to 462 and 746): nothing of them in the boxes'
     # last columns, where a text too long is cut; in French the label's
     # last word ("pleines") reaches past 431, where its old box cut it.
-    lacks_left 22_join_game 455 186 7 18 "$TEXT" && lacks_left 22_join_game 727 220 7 12 "$TEXT" ||
+    lacks_left 22_join_game 455 186 7 18 "$TEXT" && lacks_left 22_join_game 739 220 7 12 "$TEXT" ||
         fail "22_join_game: the full-games label or the game type's head reaches its box's edge"
     [ "$LANGUAGE" != Fra ] || has_left 22_join_game 433 186 12 18 "$TEXT" 3 ||
         fail "22_join_game: the full-games label is cut"
