@@ -1992,4 +1992,7 @@ INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (145, 'Ranking
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (146, 'ElixirVie_Title', 'Élixir de vie', 'Life elixir');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (147, 'ElixirMana_Title', 'Élixir de mana', 'Mana elixir');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (148, 'ElixirDegats_Title', 'Élixir de force', 'Damage elixir');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (149, 'PotionVie_Title', 'Potion de vie', 'Life potion');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (150, 'PotionMana_Title', 'Potion de mana', 'Mana potion');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (151, 'PiegeDegats_Title', 'Piège à dégâts', 'Damage trap');
 COMMIT;

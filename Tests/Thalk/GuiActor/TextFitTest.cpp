@@ -12,6 +12,7 @@
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/GameCenter/GameCenterTestHost.h"
+#include "Thalk/Gui/GuiCardToolTip.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiLayoutPostProcess.h"
 #include "Thalk/Localize/Localize.h"
@@ -257,6 +258,70 @@ TEST_P(TextFit, TheJoinListsAndTheRankingsCellsEndInsideTheirColumns)
     }
     Deliver(kRanking);
     EXPECT_EQ(Offenders("stats/"), "");
+}
+
+// The card of an item of home's inventory reads the item's name and kind in
+// the player's language, an old one's (no longer sold) as the one it was,
+// where it read the game center's own name ("PotionVie / Consommable").
+TEST_P(TextFit, AnItemsCardReadsItsLocalisedNameAndKind)
+{
+    // The GUI's texts, plain and formatted, from the main database.
+    class CTextsHost : public ::Test::CScreenGuiGameHost
+    {
+    public:
+        CTextsHost(Thalk::CGuiManager* pGui, int iWidth, int iHeight, Thalk::CLocalize& kLocalize)
+            : ::Test::CScreenGuiGameHost(pGui, iWidth, iHeight), m_kLocalize(kLocalize)
+        {
+        }
+        std::wstring GetText(const std::string& strLabel) const override
+        {
+            return Text(Thalk::CLocalize::TABLE_LOCALIZED, strLabel);
+        }
+        std::wstring GetFormattedText(const std::string& strLabel, const CTextParameters&) const override
+        {
+            return Text(Thalk::CLocalize::TABLE_FORMATTED, strLabel);
+        }
+
+    private:
+        std::wstring Text(int iTable, const std::string& strLabel) const
+        {
+            std::string strText;
+            return m_kLocalize.GetText(iTable, strLabel, &strText) && !strText.empty() ? Thalk::Widen(strText)
+                                                                                       : Thalk::Widen("_" + strLabel);
+        }
+        Thalk::CLocalize& m_kLocalize;
+    };
+    m_pScreenHost.reset();
+    m_pScreenHost =
+        std::make_unique<CTextsHost>(&m_gui, int(GetParam().m_fWidth), int(GetParam().m_fHeight), m_localize);
+    const bool bFrench = std::string(GetParam().m_szLanguage) == "Fra";
+    const struct
+    {
+        const char* m_szName;
+        int m_iKind;
+        const char* m_szEnglish;
+        const char* m_szFrench;
+    } ITEMS[] = {
+        {"PotionVie", Thalk::SGuiCardItem::KIND_CONSUMABLE, "Life potion", "Potion de vie"},
+        {"PotionMana", Thalk::SGuiCardItem::KIND_CONSUMABLE, "Mana potion", "Potion de mana"},
+        {"PotionVie_old", Thalk::SGuiCardItem::KIND_CONSUMABLE, "Life potion", "Potion de vie"},
+        {"ElixirVie", Thalk::SGuiCardItem::KIND_CONSUMABLE, "Life elixir", "Élixir de vie"},
+        {"PiegeDegats", Thalk::SGuiCardItem::KIND_CONSUMABLE, "Damage trap", "Piège à dégâts"},
+    };
+    CEGUI::Window* pTarget = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "CardTarget");
+    Thalk::CGuiSortToolTip kCard;
+    for (const auto& kItem : ITEMS)
+    {
+        Thalk::SGuiCardItem kShown;
+        kShown.m_strName = kItem.m_szName;
+        kShown.m_strOwnName = kItem.m_szName;
+        kShown.m_iKind = kItem.m_iKind;
+        kCard.ShowItem(pTarget, pTarget, kShown);
+        EXPECT_EQ(kCard.GetTitle(), bFrench ? kItem.m_szFrench : kItem.m_szEnglish) << kItem.m_szName;
+        EXPECT_EQ(kCard.GetInfo(), bFrench ? "Consommable" : "Consumable") << kItem.m_szName;
+    }
+    kCard.Hide();
+    CEGUI::WindowManager::getSingleton().destroyWindow(pTarget);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, TextFit,
