@@ -225,10 +225,15 @@ TEST_P(TextFit, TheJoinListsAndTheRankingsCellsEndInsideTheirColumns)
             pGame->set_nbrounds(15);
             pGame->set_status(Thalk::GC::Matchmaking::Created);
         }
-    kFound.GetData().set_nbgames(12);
+    // A hostile creator's name of 200,000 letters is cut in a few measures.
+    auto* pHostile = kFound.GetData().add_gamedata();
+    *pHostile = kFound.GetData().gamedata(0);
+    pHostile->set_id(99);
+    pHostile->set_ownername(std::string(200000, 'W'));
+    kFound.GetData().set_nbgames(13);
     Thalk::DataInfoManager::GetInstance()->OnSearchGame(kFound);
     Deliver(kFound);
-    ASSERT_EQ(m_pState->GetJoinRowCount(), 12);
+    ASSERT_EQ(m_pState->GetJoinRowCount(), 13);
     EXPECT_EQ(Offenders("Join/Window/backlist/list/"), "");
     // The game modes' names are short enough to read whole; a creator's name
     // as long as this one ends with "...".
