@@ -27,12 +27,14 @@ SCREEN_AREA = (0.21, 0.1, 0.78, 0.67)
 BUTTON_AREA = (0.5, 0.79, 0.2, 0.06)
 
 # The list's columns: template cell, head window, x and width (shares of the list).
-# The game type's head ("Type de partie") takes a few hundredths from the
-# creator's and the mode's columns, whose heads are short.
+# The game modes' and types' names read whole ("Capture the treasure",
+# "Compétition d'équipes"): their columns take from the creator's and the
+# map's, whose names end with "..." where they are long, and from the
+# columns of short figures.
 COLUMNS = [
-    ("Name", "Name", 0.00, 0.15), ("Map", "carte", 0.15, 0.15), ("Mode", "mode", 0.30, 0.12),
-    ("Skin", "skin", 0.42, 0.11), ("Type", "type", 0.53, 0.13), ("Full", "Full", 0.66, 0.08),
-    ("Private", "Private", 0.74, 0.08), ("Difficulty", "Difficulty", 0.82, 0.09),
+    ("Name", "Name", 0.00, 0.11), ("Map", "carte", 0.11, 0.115), ("Mode", "mode", 0.225, 0.17),
+    ("Skin", "skin", 0.395, 0.10), ("Type", "type", 0.495, 0.18), ("Full", "Full", 0.675, 0.07),
+    ("Private", "Private", 0.745, 0.075), ("Difficulty", "Difficulty", 0.82, 0.09),
     ("Advise", "Advise", 0.91, 0.09),
 ]
 # The four filters: window, x.

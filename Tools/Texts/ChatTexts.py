@@ -43,6 +43,13 @@ LABELS = [
      "The leader created a game: go to the waiting room."),
 ]
 
+# The hints of a group invitation's two buttons (after every other label,
+# so that the labels before keep their IDs).
+INVITATION_HINTS = [
+    ("PLAYERSGROUP_ACCEPT_INVITATION_HINT", "Rejoindre ce groupe", "Join this group"),
+    ("PLAYERSGROUP_DECLINE_INVITATION_HINT", "Refuser l'invitation", "Decline the invitation"),
+]
+
 FORMATTED = [
     ("PLAYERSGROUP_GROUP_JOIN_INVITATION_TEXT", "$PLAYERNAME vous invite dans son groupe.",
      "$PLAYERNAME invites you into a group."),

@@ -89,13 +89,17 @@ RESULT_TEXTS = [
     ("MATCH_LOST", "Défaite", "Defeat"),
 ]
 
-# The titles of the cards of the items a hero carries into a match (its item
-# buttons' cards): the consumables' are formatted texts, the charm's a plain
-# label.
+# The titles of the cards of the items a hero owns and carries into a match
+# (home's inventory's cards, the match's item buttons'), by the names the game
+# center gives them: the consumables' are formatted texts, the charm's a
+# plain label.
 ITEM_CARD_TITLES = [
     ("ElixirVie_Title", "Élixir de vie", "Life elixir"),
     ("ElixirMana_Title", "Élixir de mana", "Mana elixir"),
     ("ElixirDegats_Title", "Élixir de force", "Damage elixir"),
+    ("PotionVie_Title", "Potion de vie", "Life potion"),
+    ("PotionMana_Title", "Potion de mana", "Mana potion"),
+    ("PiegeDegats_Title", "Piège à dégâts", "Damage trap"),
 ]
 FORMATTED = ITEM_CARD_TITLES
 CHARM_CARD_TITLES = [("Luck_Title", "Grigri de chance", "Lucky charm")]

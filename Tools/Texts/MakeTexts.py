@@ -471,6 +471,7 @@ FORMATTED += HudTexts.FORMATTED
 LOCALIZED += HudTexts.EVENT_ALERT_TEXTS
 # The options screen's full-screen box, last so that no other text moves.
 LOCALIZED += [("FULLSCREEN", "Plein écran", "Full screen")]
+LOCALIZED += ChatTexts.INVITATION_HINTS
 
 
 LOCALIZED, LOCALIZED_CONFLICTS = unique(LOCALIZED)

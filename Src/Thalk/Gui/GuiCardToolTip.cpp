@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace Thalk
@@ -138,6 +139,9 @@ CEGUI::Window* CreateImage(const char* szImage)
 }
 
 // Letters, digits and underscores, as every label of the game's texts.
+// What a consumable's name holds once it is no longer sold.
+constexpr const char* OLD_MARK = "_old";
+
 bool IsLabelStem(const std::string& strName)
 {
     return std::all_of(strName.begin(), strName.end(),
@@ -470,11 +474,27 @@ void CGuiSortToolTip::ShowItem(CEGUI::Window* pTarget, CEGUI::Window* pOwner, SG
     }
     else
     {
+        const auto title = [&kItem](const std::string& strLabel)
+        {
+            return kItem.m_iKind == SGuiCardItem::KIND_CONSUMABLE ? GetFormattedLocalizedText(strLabel, {})
+                                                                  : GetLocalizedText(strLabel);
+        };
         const std::string strTitleLabel = kItem.m_strName + "_Title";
-        m_sTitle = GuiData::TextOrFallback(
-            kItem.m_iKind == SGuiCardItem::KIND_CONSUMABLE ? GetFormattedLocalizedText(strTitleLabel, {})
-                                                           : GetLocalizedText(strTitleLabel),
-            strTitleLabel, kItem.m_strOwnName.empty() ? kItem.m_strName : kItem.m_strOwnName);
+        std::string strTitle = title(strTitleLabel);
+        // An old consumable ("PotionVie_old", no longer sold) is named as the
+        // one it was.
+        const std::size_t uiOld = kItem.m_strName.find(OLD_MARK);
+        if (GuiData::IsTextOfMissingLabel(strTitle, strTitleLabel) && uiOld != std::string::npos &&
+            kItem.m_iKind == SGuiCardItem::KIND_CONSUMABLE)
+        {
+            const std::string strCurrentLabel =
+                std::string(kItem.m_strName).erase(uiOld, std::strlen(OLD_MARK)) + "_Title";
+            if (const std::string strCurrent = title(strCurrentLabel);
+                !GuiData::IsTextOfMissingLabel(strCurrent, strCurrentLabel))
+                strTitle = strCurrent;
+        }
+        m_sTitle = GuiData::TextOrFallback(strTitle, strTitleLabel,
+                                           kItem.m_strOwnName.empty() ? kItem.m_strName : kItem.m_strOwnName);
         m_sDescription = Sdk::GuiValidUtf8(kItem.m_strDescription);
     }
     m_sInfo = GetLocalizedText(NameOf(ITEM_KIND_NAMES, kItem.m_iKind));

@@ -459,20 +459,32 @@ std::string FitTextToWidth(const CEGUI::Font& kFont, const std::string& strPlain
     if (width(strPlain) <= fMaxPixels)
         return strPlain;
     static constexpr const char* CUT_MARK = "...";
-    std::string strCut = strPlain;
-    while (!strCut.empty())
+    // Where each character starts: the longest start that fits with the mark
+    // is found by halves, so that a name of any length from outside is cut
+    // in a few measures.
+    std::vector<std::size_t> vStarts;
+    for (std::size_t i = 0; i < strPlain.size(); ++i)
+        if ((static_cast<unsigned char>(strPlain[i]) & 0xC0u) != 0x80u)
+            vStarts.push_back(i);
+    const auto cut = [&](std::size_t uiCharacters)
     {
-        // Back by one whole character: its continuation bytes, then its lead byte.
-        while (!strCut.empty() && (static_cast<unsigned char>(strCut.back()) & 0xC0u) == 0x80u)
-            strCut.pop_back();
-        if (!strCut.empty())
-            strCut.pop_back();
+        std::string strCut =
+            strPlain.substr(0, uiCharacters < vStarts.size() ? vStarts[uiCharacters] : strPlain.size());
         while (!strCut.empty() && strCut.back() == ' ')
             strCut.pop_back();
-        if (width(strCut + CUT_MARK) <= fMaxPixels)
-            break;
+        return strCut;
+    };
+    std::size_t uiFits = 0;
+    std::size_t uiTooLong = vStarts.size();
+    while (uiFits + 1 < uiTooLong)
+    {
+        const std::size_t uiMiddle = uiFits + (uiTooLong - uiFits) / 2;
+        if (width(cut(uiMiddle) + CUT_MARK) <= fMaxPixels)
+            uiFits = uiMiddle;
+        else
+            uiTooLong = uiMiddle;
     }
-    return strCut + CUT_MARK;
+    return cut(uiFits) + CUT_MARK;
 }
 
 CEGUI::String GetLocalizedTextOr(const std::string& strLabel, const std::string& strFallback)

@@ -66,6 +66,16 @@ CEGUI::UVector2 PixelPosition(float fX, float fY)
 {
     return CEGUI::UVector2(CEGUI::UDim(0.0f, fX), CEGUI::UDim(0.0f, fY));
 }
+
+// The window and all it holds let the pointer through to what lies under
+// them: a tool tip shown under the pointer took it from its owner, whose
+// leaving hid the tool tip, to show it again a moment later.
+void PassMouseThrough(CEGUI::Window& window)
+{
+    window.setMousePassThroughEnabled(true);
+    for (std::size_t i = 0; i < window.getChildCount(); ++i)
+        PassMouseThrough(*window.getChildAtIdx(i));
+}
 } // namespace
 
 CGuiToolTip::CGuiToolTip()
@@ -175,6 +185,7 @@ void CGuiToolTip::Update(std::uint32_t uiElapsedMs)
                       if (!m_pWindow->isEffectiveVisible())
                       {
                           Fill();
+                          PassMouseThrough(*m_pWindow);
                           m_pWindow->setVisible(true);
                           const CEGUI::Sizef kSize = m_pWindow->getPixelSize();
                           Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Tool tip shown: %.80s (%.0f x %.0f px)",

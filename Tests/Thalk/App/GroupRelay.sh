@@ -8,7 +8,8 @@
 # designates him leader with his row's box: the crown moves to his row in
 # both; he expels her: the group of one left ends and both panels are
 # empty. Then Bob invites Alice, she accepts and leaves: the group ends;
-# Alice invites Bob, who does not answer: after 20 s the invitation goes
+# Alice invites Bob, who does not answer, his pointer resting on its accept
+# button, whose hint says what it answers: after 20 s the invitation goes
 # (declined); she folds her panel up and the chat moves up under it.
 # Last, Alice adds Bob from the friends screen: his row says he is online;
 # Bob chooses his other hero and her row names it; he quits and it says
@@ -86,6 +87,16 @@ eventually panel bob left 0 0 0 0 0
 feed alice "$(say "/invite Bob")"
 eventually invitation_shown bob "Bob's panel does not show Alice's second invitation"
 INVITED_AT=$SECONDS
+# Meanwhile his pointer rests on its accept button: its hint tells what it
+# answers (drawn above right of the pointer, 145..215 x 498..518), where
+# the two buttons were bare squares.
+feed bob "$(await 1)
+1 CursorTo 139 523"
+until_in_log bob "Tool tip shown: Join this group" || fail "Bob's accept button shows no hint"
+shoot bob
+cp "$(last_shot bob)" "$WORK/bob-accept-hint.png"
+[ "$(region_share "$TOOL" "$WORK/bob-accept-hint.png" 145,498,70,20:232,216,176)" -ge 2 ] ||
+    fail "Bob's accept button's hint is not drawn beside it"
 invitation_gone()
 {
     shoot bob
@@ -116,8 +127,9 @@ until_in_log alice "Start menus: box TITLE_HELP_FRIEND" || fail "Alice's friends
 feed alice "$(await 1; key 1 0x1C; await 20; click 20 604 653; type_text 40 Bob; click 60 809 653)"
 until_in_log alice "Start menus: box TITLE_ADD_FRIEND" || fail "Alice's friend request was not answered"
 feed alice "$(await 1; key 1 0x1C)"
-# The first row's status: "Online" in green, then "Offline" in grey.
-STATUS=760,223,45,12
+# The first row's status (762..807, where the wider status column draws it):
+# "Online" in green, then "Offline" in grey.
+STATUS=762,223,45,12
 friend_online()
 {
     shoot alice

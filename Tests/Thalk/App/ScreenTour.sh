@@ -169,8 +169,13 @@ snap 04_home
 # The hero's empty mission and look slots: each tells what goes in it.
 hint_snap 04_home_mission_hint 420 228
 hint_snap 04_home_look_hint 256 133
-# The life's picture: its name.
+# The life's picture: its name. The mana's: its name, still there once the
+# pointer has rested on it a second more (shown once: no frame took it away
+# to show it again, where it went after about a second).
 hint_snap 04_home_life_hint 232 416
+hint_snap 04_home_mana_hint 344 416
+queue "$(await "$FRAME")" 60
+shot_now 04_home_mana_hint_kept
 # Home's panels: its tabs at y 99 (Tools/GuiData/HomeLayouts.py).
 tap 589 99
 settle
@@ -326,6 +331,8 @@ for hint in "04_home_mission_hint:Glissez ici depuis l'inventaire ce que votre h
 done
 grep -qF "Tool tip shown: $(case "$LANGUAGE" in Fra) echo Vie ;; *) echo Life ;; esac) (" "$WORK/out" ||
     fail "04_home_life_hint: the life's picture has no name"
+[ "$(grep -cF "Tool tip shown: Mana (" "$WORK/out")" -eq 1 ] ||
+    fail "04_home_mana_hint_kept: the mana's hint went and came again while the pointer stayed"
 for name in 05_home_inventory 07_home_statistics 08_home_rewards 09_home_spells; do
     [ -f "$OUT/$name.png" ] || continue
     has_left "$name" 465 132 100 20 "$TEXT" 2 || fail "$name: no panel title"
@@ -399,10 +406,10 @@ if [ "$SIZE" = 1024x768 ]; then
         lacks_left "$name" 0 255 8 160 "$TEXT" || fail "$name: the left menu's advert runs over its frame's border"
     done
     # The join screen's full-games label and the game type's column head end
-    # inside their boxes (to 462 and 734): nothing of them in the boxes'
+    # inside their boxes (to 462 and 746): nothing of them in the boxes'
     # last columns, where a text too long is cut; in French the label's
     # last word ("pleines") reaches past 431, where its old box cut it.
-    lacks_left 22_join_game 455 186 7 18 "$TEXT" && lacks_left 22_join_game 727 220 7 12 "$TEXT" ||
+    lacks_left 22_join_game 455 186 7 18 "$TEXT" && lacks_left 22_join_game 739 220 7 12 "$TEXT" ||
         fail "22_join_game: the full-games label or the game type's head reaches its box's edge"
     [ "$LANGUAGE" != Fra ] || has_left 22_join_game 433 186 12 18 "$TEXT" 3 ||
         fail "22_join_game: the full-games label is cut"

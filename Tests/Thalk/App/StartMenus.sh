@@ -110,10 +110,10 @@ inventory_events()
     await 725
     shot_keys 725
     # The pointer on mission slot 0's mana potions (238, 227) until their
-    # card shows, named by the item's own name (the texts have no title for
-    # the catalogue's "PotionMana"); a second screenshot.
+    # card shows, named in the player's language (the catalogue's
+    # "PotionMana" is the texts' "Mana potion"); a second screenshot.
     printf '745 CursorTo 238 227\n'
-    await 750 "Tool tip shown: PotionMana"
+    await 750 "Tool tip shown: Mana potion"
     shot_keys 750
     drag 790 503 234 274 227
     printf '900 CursorTo 461 30\n902 MouseButton 0 1\n904 MouseButton 0 0\n'
@@ -351,12 +351,13 @@ inventory)
         fail "the rack does not show its items and their amounts"
     [ "$("$TOOL" "${SHOTS[0]}" R=769,236,22,12:200,200,200:1 | sed -n 's/^R: \([0-9]*\)%.*/\1/p')" = 0 ] ||
         fail "a gri-gri shows an amount"
-    # The mana potions' card, titled by their own name: the word at the
-    # card's top left (278..338, y 235), nothing of a longer raw key after it.
-    grep -qF "Tool tip shown: PotionMana (" "$LOG" ||
+    # The mana potions' card, titled by their name in the player's language,
+    # where it read the catalogue's "PotionMana": the words at the card's top
+    # left (278..338, y 235), nothing of a longer text after them (350..410).
+    grep -qF "Tool tip shown: Mana potion " "$LOG" ||
         fail "the mana potions' card is not titled by their name: $(grep -F "Tool tip shown" "$LOG" | tail -n 2)"
     [ "$(region_share "$TOOL" "${SHOTS[1]}" 278,235,60,12:232,216,176)" -ge 5 ] &&
-        [ "$(region_share "$TOOL" "${SHOTS[1]}" 340,235,60,12:232,216,176)" -eq 0 ] ||
+        [ "$(region_share "$TOOL" "${SHOTS[1]}" 350,235,60,12:232,216,176)" -eq 0 ] ||
         fail "the mana potions' card does not show their name alone as its title"
     requests | grep -qw RequestHeroUpdateInventory || fail "leaving home saved no inventory: $(requests)"
     grep -qx "carried hero 70 slot 1 equipable 100 quantity 5" "$WORK/server.out" ||

@@ -893,4 +893,39 @@ TEST_F(HomeScreen, TheTabsFiltersAndRackArrowsCarryTheirHintsWhileHomeIsShown)
     ASSERT_TRUE(m_pState->GotoHome());
     EXPECT_NE(pPopUps->FindHint("home/Window/GoToStat/button"), nullptr);
 }
+// A hint stays while the pointer rests on its window: the mana's picture
+// kept its hint about a second, the hint's own window taking the pointer
+// from the picture as it showed, which hid it to show it again.
+TEST_F(HomeScreen, AHintStaysWhileThePointerRestsOnItsWindow)
+{
+    Roster({{5, 1}}, 5);
+    ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+    const Thalk::CGuiPopUpManager* pPopUps = Thalk::CGuiPopUpManager::GetExistingInstance();
+    ASSERT_NE(pPopUps, nullptr);
+    const Thalk::CGuiHintToolTip* pHint = pPopUps->GetHintToolTip();
+    ASSERT_NE(pHint, nullptr);
+    for (const char* szWindow : {"home/Window/Carac/PM", "home/Window/Carac/PV"})
+    {
+        CEGUI::Window* pPicture = Cegui(szWindow);
+        ASSERT_NE(pPicture, nullptr);
+        const CEGUI::Rectf kRect = pPicture->getUnclippedOuterRect().get();
+        Script().CursorTo(Script().GetFrame() + 1, static_cast<int>(kRect.left() + kRect.getWidth() / 2),
+                          static_cast<int>(kRect.top() + kRect.getHeight() / 2));
+        // Past the delay, then three seconds' frames: shown in each.
+        int iShownFrames = 0;
+        int iHiddenAfter = -1;
+        for (int i = 0; i < 240; ++i)
+        {
+            GameFrame();
+            if (pHint->GetWindow()->isEffectiveVisible())
+                ++iShownFrames;
+            else if (iShownFrames > 0 && iHiddenAfter < 0)
+                iHiddenAfter = iShownFrames;
+        }
+        EXPECT_EQ(iHiddenAfter, -1) << szWindow << " hid its hint after " << iHiddenAfter << " frames";
+        EXPECT_GT(iShownFrames, 180) << szWindow;
+        EXPECT_EQ(pHint->GetOwner(), pPicture) << szWindow;
+        EXPECT_EQ(pHint->GetTitle(), szWindow == std::string("home/Window/Carac/PM") ? "Mana" : "Life");
+    }
+}
 } // namespace

@@ -180,18 +180,16 @@ protected:
         Deliver(kEvent);
     }
 
+    // What the row's cell was given, whole: a column ends a text too wide
+    // with "...", and these tests show labels, wider than their texts.
     std::string Cell(int iRow, const std::string& strCell) const
     {
-        const std::string strRow = "ItemListHost_" + std::to_string(iRow);
-        CEGUI::Window* pList = Cegui(CStateGuiStart::JOIN_LIST);
-        if (pList == nullptr)
+        auto* pItems = dynamic_cast<CEGUI::ItemListBase*>(Cegui(CStateGuiStart::JOIN_LIST));
+        if (pItems == nullptr)
             return "<no list>";
-        auto* pItems = dynamic_cast<CEGUI::ItemListBase*>(pList);
-        if (pItems == nullptr || static_cast<std::size_t>(iRow) >= pItems->getItemCount())
+        if (static_cast<std::size_t>(iRow) >= pItems->getItemCount())
             return "<no row>";
-        CEGUI::Window* pRow = pItems->getItemFromIndex(static_cast<std::size_t>(iRow));
-        CEGUI::Window* pButton = pRow->getChild(strRow + "Button");
-        return GuiData::GetText(pButton->getChild(strRow + strCell));
+        return m_pState->GetJoinCellText(iRow, strCell);
     }
     CEGUI::Window* Row(int iRow) const
     {
@@ -509,10 +507,10 @@ TEST_F(JoinScreen, ARefillWritesTheShownRowsAgainAndDropsOrAddsOnlyTheDifference
 TEST_F(JoinScreen, ServerTextsShowAsWrittenAndLateOrFailedAnswersChangeNothing)
 {
     OpenJoin();
-    Found({Game(7, "#color#FF0000FFboss#/color#[font='x']", "Arena")}, 1);
+    Found({Game(7, "#/c#[b]", "Arena")}, 1);
     ASSERT_EQ(m_pState->GetJoinRowCount(), 1);
     CEGUI::Window* pOwner = Row(0)->getChild("ItemListHost_0Button")->getChild("ItemListHost_0PartyName");
-    EXPECT_EQ(GuiData::GetText(pOwner), "#color#FF0000FFboss#/color#[font='x']");
+    EXPECT_EQ(GuiData::GetText(pOwner), "#/c#[b]");
 
     Thalk::GC::EventSearchGame kFailed;
     kFailed.SetError(

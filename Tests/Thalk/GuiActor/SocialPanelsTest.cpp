@@ -592,6 +592,39 @@ TEST_F(CSocialPanelsTest, AtMostEightInvitationRows)
     EXPECT_GT(m_pState->GetGroupInvitations().begin()->first, uiLast);
 }
 
+// An invitation's accept and decline buttons each name what they answer
+// while the pointer is on them; the hints go with the row.
+TEST_F(CSocialPanelsTest, AnInvitationsButtonsHaveTheirHints)
+{
+    Invite("Bob", "G-A");
+    ASSERT_EQ(InvitationRows().size(), 1u);
+    CEGUI::Window* pRow = InvitationRows()[0];
+    const Thalk::CGuiPopUpManager* pPopUps = Thalk::CGuiPopUpManager::GetExistingInstance();
+    ASSERT_NE(pPopUps, nullptr);
+    for (const auto& [szSuffix, szKey] : {std::pair{"_AcceptIcon", "PLAYERSGROUP_ACCEPT_INVITATION_HINT"},
+                                          std::pair{"_DeclineIcon", "PLAYERSGROUP_DECLINE_INVITATION_HINT"}})
+    {
+        CEGUI::Window* pIcon = pRow->getChild(std::string(pRow->getName().c_str()) + szSuffix);
+        const auto& vHints = pPopUps->GetHints();
+        const auto it = std::find_if(vHints.begin(), vHints.end(),
+                                     [pIcon](const auto& kHint) { return kHint.m_pRunTimeWindow == pIcon; });
+        ASSERT_NE(it, vHints.end()) << szSuffix;
+        EXPECT_EQ(it->m_strTitle, szKey);
+        EXPECT_EQ(it->m_strOwner, "PlayersGroup");
+        EXPECT_TRUE(it->m_bLocalise);
+        // The pointer on the button: its hint shows.
+        HoverWindow(pIcon, true);
+        EXPECT_EQ(pPopUps->GetHintToolTip()->GetTarget(), Cegui("PlayersGroup")) << szSuffix;
+        EXPECT_EQ(pPopUps->GetHintToolTip()->GetOwner(), pIcon) << szSuffix;
+        HoverWindow(pIcon, false);
+    }
+    const std::size_t uiHints = pPopUps->GetHints().size();
+    m_pState->DeclineAllGroupInvitations();
+    m_pState->Update(16);
+    EXPECT_TRUE(InvitationRows().empty());
+    EXPECT_EQ(pPopUps->GetHints().size(), uiHints - 2);
+}
+
 // Names from other players show as they are, however long or marked; a
 // second row for a shown user id replaces the first; ten rows at most.
 TEST_F(CSocialPanelsTest, HostileNamesShowAsTheyAre)

@@ -5,11 +5,15 @@
 // main database as the program does it.
 #include "StartMenuFixture.h"
 
+#include "DelvornMatchMakingDialect.pb.h"
 #include "Sdk/Data/Database.h"
 #include "Sdk/GUI/GuiRendererNull.h"
 #include "Thalk/App/TextConversion.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/GameCenter/GameCenterTestHost.h"
+#include "Thalk/Gui/GuiCardToolTip.h"
+#include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiLayoutPostProcess.h"
 #include "Thalk/Localize/Localize.h"
 
@@ -73,7 +77,7 @@ protected:
 
     // The windows of one line of text whose text is wider than the window,
     // or which reach past the screen, each by name and what it reads.
-    std::string Offenders() const
+    std::string Offenders(const char* szWithin = "") const
     {
         std::ostringstream out;
         const CEGUI::Rectf screen(0.0f, 0.0f, GetParam().m_fWidth, GetParam().m_fHeight);
@@ -81,9 +85,11 @@ protected:
         {
             CEGUI::Window* pWindow = *it;
             const CEGUI::String& strType = pWindow->getType();
-            const bool bText =
-                strType.find("StaticText") != CEGUI::String::npos || strType.find("Button") != CEGUI::String::npos;
-            if (!bText || pWindow->getText().empty() || pWindow->getFont() == nullptr || IsBareLabel(pWindow))
+            const bool bText = strType.find("StaticText") != CEGUI::String::npos ||
+                               strType.find("Button") != CEGUI::String::npos ||
+                               strType.find("ListCell") != CEGUI::String::npos;
+            if (!bText || pWindow->getText().empty() || pWindow->getFont() == nullptr || IsBareLabel(pWindow) ||
+                pWindow->getNamePath().find(szWithin) == CEGUI::String::npos)
                 continue;
             const auto [area, bWraps] = TextArea(*pWindow);
             if (area.d_width <= 0.0f)
@@ -164,6 +170,18 @@ protected:
                                                    [](CEGUI::utf32 c) { return (c >= 'A' && c <= 'Z') || c == '_'; });
     }
 
+    // The game's own levels, read from the project's data as the program
+    // reads them from its folder.
+    void LoadProjectLevels()
+    {
+        m_levelFiles.Init();
+        m_levelFiles.GetConfig()->SetCurrentDirectory(std::string(SKARVEL_PROJECT_DIR) + "/");
+        m_gcHost.m_pFileSystem = &m_levelFiles;
+        Thalk::DataInfoManager::GetInstance()->LoadLevelList();
+    }
+
+    Sdk::CFileSystem m_levelFiles;
+    ::Test::CTestGameCenterHost m_gcHost;
     Sdk::CDatabase m_database;
     Thalk::CLocalizelanguages m_languages{{}};
     Thalk::CLocalize m_localize;
@@ -182,6 +200,133 @@ TEST_P(TextFit, EveryTextOfTheStartMenusFitsItsWindowAndTheScreen)
     EXPECT_TRUE(m_pState->GotoJoin());
     EXPECT_TRUE(m_pState->GotoHome());
     EXPECT_EQ(Offenders(), "");
+}
+
+// The lists' cells read whole or end with "..." inside their columns: the
+// join list's games of every mode and type, with the longest names a player
+// may give, and the ranking's heroes and players named with markup.
+TEST_P(TextFit, TheJoinListsAndTheRankingsCellsEndInsideTheirColumns)
+{
+    LoadProjectLevels();
+    ASSERT_TRUE(m_pState->GotoJoin());
+    Thalk::GC::EventSearchGame kFound;
+    const std::string strLong = "Maximilien-Alexandre de la Tour";
+    for (std::uint32_t uiMode = 1; uiMode <= 3; ++uiMode)
+        for (std::uint32_t uiType = 0; uiType <= 3; ++uiType)
+        {
+            auto* pGame = kFound.GetData().add_gamedata();
+            pGame->set_id(uiMode * 10 + uiType);
+            pGame->set_ownername(strLong);
+            pGame->set_levelname(uiType % 2 == 0 ? "Demo_Tokyo" : "Arena_Egypt");
+            pGame->set_gamemode(static_cast<Thalk::GC::Matchmaking::GameMode>(uiMode));
+            pGame->set_gametype(static_cast<Thalk::GC::Matchmaking::GameType>(uiType));
+            pGame->set_nbplayers(10);
+            pGame->set_maxplayers(10);
+            pGame->set_nbrounds(15);
+            pGame->set_status(Thalk::GC::Matchmaking::Created);
+        }
+    // A hostile creator's name of 200,000 letters is cut in a few measures.
+    auto* pHostile = kFound.GetData().add_gamedata();
+    *pHostile = kFound.GetData().gamedata(0);
+    pHostile->set_id(99);
+    pHostile->set_ownername(std::string(200000, 'W'));
+    kFound.GetData().set_nbgames(13);
+    Thalk::DataInfoManager::GetInstance()->OnSearchGame(kFound);
+    Deliver(kFound);
+    ASSERT_EQ(m_pState->GetJoinRowCount(), 13);
+    EXPECT_EQ(Offenders("Join/Window/backlist/list/"), "");
+    // The game modes' names are short enough to read whole; a creator's name
+    // as long as this one ends with "...".
+    for (auto it = CEGUI::WindowManager::getSingleton().getIterator(); !it.isAtEnd(); ++it)
+    {
+        const std::string strName = GuiData::ToStdString((*it)->getName());
+        const std::string strText = GuiData::GetText(*it);
+        if (strName.rfind("ItemListHost_", 0) != 0)
+            continue;
+        if (strName.find("PartyName") != std::string::npos)
+            EXPECT_EQ(strText.substr(std::max<std::size_t>(strText.size(), 3) - 3), "...") << strName;
+        else
+            EXPECT_EQ(strText.find("..."), std::string::npos) << strName << " reads \"" << strText << "\"";
+    }
+
+    ASSERT_TRUE(m_pState->GotoRanking());
+    Thalk::GC::EventHeroStatRanking kRanking;
+    for (const char* szName : {"#color#FFFF0000FF<b>x</b>", "[colour='FFFF0000']Maximilien-Alexandre", "ab"})
+    {
+        auto* pRow = kRanking.GetData().add_lstrankingdata();
+        pRow->set_username(std::string(szName) + " " + strLong);
+        pRow->set_iduser(static_cast<std::uint32_t>(kRanking.GetData().lstrankingdata_size()));
+        pRow->set_heroname("Hero " + std::string(szName) + " " + strLong);
+        pRow->set_idhero(100u + pRow->iduser());
+        pRow->set_statname("gamewin");
+        pRow->set_statvalue(3.0f);
+    }
+    Deliver(kRanking);
+    EXPECT_EQ(Offenders("stats/"), "");
+}
+
+// The card of an item of home's inventory reads the item's name and kind in
+// the player's language, an old one's (no longer sold) as the one it was,
+// where it read the game center's own name ("PotionVie / Consommable").
+TEST_P(TextFit, AnItemsCardReadsItsLocalisedNameAndKind)
+{
+    // The GUI's texts, plain and formatted, from the main database.
+    class CTextsHost : public ::Test::CScreenGuiGameHost
+    {
+    public:
+        CTextsHost(Thalk::CGuiManager* pGui, int iWidth, int iHeight, Thalk::CLocalize& kLocalize)
+            : ::Test::CScreenGuiGameHost(pGui, iWidth, iHeight), m_kLocalize(kLocalize)
+        {
+        }
+        std::wstring GetText(const std::string& strLabel) const override
+        {
+            return Text(Thalk::CLocalize::TABLE_LOCALIZED, strLabel);
+        }
+        std::wstring GetFormattedText(const std::string& strLabel, const CTextParameters&) const override
+        {
+            return Text(Thalk::CLocalize::TABLE_FORMATTED, strLabel);
+        }
+
+    private:
+        std::wstring Text(int iTable, const std::string& strLabel) const
+        {
+            std::string strText;
+            return m_kLocalize.GetText(iTable, strLabel, &strText) && !strText.empty() ? Thalk::Widen(strText)
+                                                                                       : Thalk::Widen("_" + strLabel);
+        }
+        Thalk::CLocalize& m_kLocalize;
+    };
+    m_pScreenHost.reset();
+    m_pScreenHost =
+        std::make_unique<CTextsHost>(&m_gui, int(GetParam().m_fWidth), int(GetParam().m_fHeight), m_localize);
+    const bool bFrench = std::string(GetParam().m_szLanguage) == "Fra";
+    const struct
+    {
+        const char* m_szName;
+        int m_iKind;
+        const char* m_szEnglish;
+        const char* m_szFrench;
+    } ITEMS[] = {
+        {"PotionVie", Thalk::SGuiCardItem::KIND_CONSUMABLE, "Life potion", "Potion de vie"},
+        {"PotionMana", Thalk::SGuiCardItem::KIND_CONSUMABLE, "Mana potion", "Potion de mana"},
+        {"PotionVie_old", Thalk::SGuiCardItem::KIND_CONSUMABLE, "Life potion", "Potion de vie"},
+        {"ElixirVie", Thalk::SGuiCardItem::KIND_CONSUMABLE, "Life elixir", "Élixir de vie"},
+        {"PiegeDegats", Thalk::SGuiCardItem::KIND_CONSUMABLE, "Damage trap", "Piège à dégâts"},
+    };
+    CEGUI::Window* pTarget = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "CardTarget");
+    Thalk::CGuiSortToolTip kCard;
+    for (const auto& kItem : ITEMS)
+    {
+        Thalk::SGuiCardItem kShown;
+        kShown.m_strName = kItem.m_szName;
+        kShown.m_strOwnName = kItem.m_szName;
+        kShown.m_iKind = kItem.m_iKind;
+        kCard.ShowItem(pTarget, pTarget, kShown);
+        EXPECT_EQ(kCard.GetTitle(), bFrench ? kItem.m_szFrench : kItem.m_szEnglish) << kItem.m_szName;
+        EXPECT_EQ(kCard.GetInfo(), bFrench ? "Consommable" : "Consumable") << kItem.m_szName;
+    }
+    kCard.Hide();
+    CEGUI::WindowManager::getSingleton().destroyWindow(pTarget);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, TextFit,

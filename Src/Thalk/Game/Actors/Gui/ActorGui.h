@@ -1464,6 +1464,10 @@ public:
     // The top menu's search button.
     bool OnSearchGameTabClicked(const CEGUI::EventArgs& args);
     int GetJoinRowCount() const;
+    // The whole text a join row's cell (by its name's suffix, "Mode") was
+    // given, which it shows ended with "..." where its column is too narrow;
+    // empty for a row or cell that is not there.
+    std::string GetJoinCellText(int iRow, const std::string& strSuffix) const;
     const std::vector<std::pair<CStartMenuLanHost, CEGUI::Window*>>& GetLanRows() const { return m_vLanRows; }
     // The local player as the match network publishes it: online the
     // selected hero's record (class name, look, first six items), on the LAN

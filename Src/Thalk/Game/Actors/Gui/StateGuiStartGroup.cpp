@@ -29,6 +29,8 @@ using GroupPlayerData = GC::PlayersGroupManagement::GroupPlayerData;
 
 constexpr const char* ROW_PREFIX = "PlayersGroup_";
 constexpr const char* INVITATION_PREFIX = "PlayersGroup_JoinInvitation_";
+// The window the panel's hints are recorded under.
+constexpr const char* GROUP_HINT_OWNER = "PlayersGroup";
 constexpr const char* DUMMY_ITEM = "PlayersGroup/blackdecor/PlayersList/DummyItem01";
 constexpr const char* DUMMY_INVITATION = "PlayersGroup/blackdecor/InvitationsContainer/DummyInvitation";
 constexpr const char* COLUMNS[5] = {"Crown", "Checkbox", "PlayerName", "HeroClass", "ExpelCross"};
@@ -180,6 +182,8 @@ void CStateGuiStart::GroupItemWindows::Release()
     {
         for (auto& pRecord : m_vpOthers)
         {
+            // A hint of the record's (an invitation's accept or decline) goes with it.
+            m_pOwner->RemoveSubscription(pRecord.get());
             m_pOwner->Unsubscribe(pRecord.get());
             pRecord->Release();
         }
@@ -805,6 +809,11 @@ void CStateGuiStart::AddGroupInvitation(std::int32_t iKind, const std::string& s
         pIcon->setID(uiId);
         pRowWindow->addChild(pIcon);
         std::unique_ptr<Sdk::CGuiWindow> pRecord = MakeRecord(pIcon);
+        // Each button says what it answers while the pointer is on it.
+        if (pRecord)
+            Subscribe(GROUP_HINT_OWNER, pRecord.get(),
+                      bDecline ? "PLAYERSGROUP_DECLINE_INVITATION_HINT" : "PLAYERSGROUP_ACCEPT_INVITATION_HINT", "",
+                      true);
         if (bDecline)
         {
             SDK_ASSERT_TEXT(pRecord != nullptr, "pGuiWindow", "Cannot retrieve decline group join invitation window.");

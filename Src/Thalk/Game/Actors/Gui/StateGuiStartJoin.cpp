@@ -417,8 +417,15 @@ void CStateGuiStart::SetJoinCell(SJoinRow& kRow, int iColumn, const std::string&
     SJoinCellWindow& kCell = kRow.m_akCells[iColumn];
     if (kCell.m_pWindow == nullptr || (kCell.m_bWritten && kCell.m_bOutside == bOutside && kCell.m_strText == strText))
         return;
+    // A text wider than its column ends with "..." inside it, as a plate's
+    // does, where the column's edge cut it.
+    const CEGUI::Font* pFont = kCell.m_pWindow->getFont();
+    const std::string strShown =
+        pFont != nullptr
+            ? GuiData::FitTextToWidth(*pFont, strText, kCell.m_pWindow->getUnclippedInnerRect().get().getWidth())
+            : strText;
     const bool bSet =
-        bOutside ? Sdk::SetGuiOutsideText(*kCell.m_pWindow, strText) : Sdk::SetGuiText(*kCell.m_pWindow, strText);
+        bOutside ? Sdk::SetGuiOutsideText(*kCell.m_pWindow, strShown) : Sdk::SetGuiText(*kCell.m_pWindow, strShown);
     kCell.m_bWritten = bSet;
     kCell.m_bOutside = bOutside;
     kCell.m_strText = strText;
@@ -701,6 +708,20 @@ int CStateGuiStart::GetJoinRowCount() const
 {
     const CEGUI::ItemListBase* pList = JoinList();
     return pList != nullptr ? static_cast<int>(pList->getItemCount()) : 0;
+}
+
+std::string CStateGuiStart::GetJoinCellText(int iRow, const std::string& strSuffix) const
+{
+    const CEGUI::ItemListBase* pList = JoinList();
+    if (pList == nullptr || iRow < 0 || static_cast<std::size_t>(iRow) >= pList->getItemCount())
+        return std::string();
+    const CEGUI::Window* pRow = pList->getItemFromIndex(static_cast<std::size_t>(iRow));
+    const auto itRow = std::find_if(m_vkJoinRows.begin(), m_vkJoinRows.end(),
+                                    [pRow](const SJoinRow& kRow) { return kRow.m_pRow == pRow; });
+    for (int i = 0; i < JOIN_COLUMNS && itRow != m_vkJoinRows.end(); ++i)
+        if (strSuffix == CELLS[i].m_szSuffix)
+            return itRow->m_akCells[i].m_strText;
+    return std::string();
 }
 
 int CStateGuiStart::GetSelectedJoinRow() const

@@ -355,10 +355,12 @@ void CStateGuiStart::FillRankingList(const std::vector<SRankingRow>& vRows, cons
             bool bEnabled;
         } CELLS[] = {
             {"rank", std::to_string(kRow.m_iPosition), 2, false},
-            {"Class", Sdk::EscapeGuiMarkup(Sdk::GuiValidUtf8(kRow.m_strHeroName)), 4, true},
-            {"UserName", Sdk::EscapeGuiMarkup(Sdk::GuiValidUtf8(kRow.m_strUserName)), 6, true},
+            {"Class", Sdk::GuiValidUtf8(kRow.m_strHeroName), 4, true},
+            {"UserName", Sdk::GuiValidUtf8(kRow.m_strUserName), 6, true},
             {"Stat1", FormatRankingValue(strStatKey, kRow.m_fValue), 8, false},
         };
+        // The row spans the list's inside: a cell's width is its share of it.
+        const float fRowPixels = pList->getUnclippedInnerRect().get().getWidth();
         for (const auto& kCell : CELLS)
         {
             CEGUI::Window* pCell = CreateWindow(ROW_CELL_LOOK, kCell.szName);
@@ -366,9 +368,18 @@ void CStateGuiStart::FillRankingList(const std::vector<SRankingRow>& vRows, cons
                 continue;
             if (CEGUI::FontManager::getSingleton().isDefined(CELL_FONT))
                 pCell->setFont(CELL_FONT);
+            const float fWidth = m_afRankingItemLayout[kCell.iLayout + 1];
             pCell->setXPosition(CEGUI::UDim(m_afRankingItemLayout[kCell.iLayout], 0.0f));
-            pCell->setWidth(CEGUI::UDim(m_afRankingItemLayout[kCell.iLayout + 1], 0.0f));
-            GuiData::SetText(pCell, kCell.strText);
+            pCell->setWidth(CEGUI::UDim(fWidth, 0.0f));
+            // A name is shown as typed, and a long one ends with "..." inside
+            // its cell, where it ran into the next.
+            std::string strShown = kCell.strText;
+            if (kCell.bEnabled)
+                strShown =
+                    Sdk::EscapeGuiMarkup(pCell->getFont() != nullptr
+                                             ? GuiData::FitTextToWidth(*pCell->getFont(), strShown, fWidth * fRowPixels)
+                                             : strShown);
+            GuiData::SetText(pCell, strShown);
             pCell->setEnabled(kCell.bEnabled);
             pItem->addChild(pCell);
             // The hero's cell opens the hero's menu, the player's the player's.
