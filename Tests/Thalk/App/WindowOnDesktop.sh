@@ -153,7 +153,10 @@ box_dark() { root_shot && [ "$(root_share $BOX)" -eq 0 ]; }
 # Alt+Return, then the mode ("F" full screen, "W" windowed) everywhere.
 alt_return()
 {
-    xdotool key alt+Return
+    # Alt held while Return is struck, as a hand does it.
+    xdotool keydown alt
+    xdotool key Return
+    xdotool keyup alt
     until_out "Video mode switched : $1 (1280x0800x32)" || fail "Alt+Return did not switch to the mode $1"
     eventually "$2"
     geometry_is 0 0 1280 800 || fail "the window of the mode $1 is at $(xdotool getwindowgeometry "$(window_id)")"
