@@ -50,8 +50,8 @@ static_assert(TAG_TOKEN < 0x80 && TAG_TYPE < 0x80 && TAG_MESSAGE < 0x80 && TAG_S
 // number order), written into one buffer of the final size: the message's
 // bytes go straight to their place, without a temporary string per field.
 template <class WriteMessage>
-std::string EncodePacket(std::uint32_t uiToken, const std::string& strType, std::size_t uiMessageSize,
-                         const std::uint32_t* pSizeBeforeCompression, WriteMessage writeMessage)
+void EncodePacket(std::uint32_t uiToken, const std::string& strType, std::size_t uiMessageSize,
+                  const std::uint32_t* pSizeBeforeCompression, WriteMessage writeMessage, std::string& strBytes)
 {
     const auto uiTypeSize = static_cast<std::uint32_t>(strType.size());
     const auto uiMessageSize32 = static_cast<std::uint32_t>(uiMessageSize);
@@ -62,7 +62,7 @@ std::string EncodePacket(std::uint32_t uiToken, const std::string& strType, std:
     {
         uiTotal += 1 + CodedOutputStream::VarintSize32(*pSizeBeforeCompression);
     }
-    std::string strBytes(uiTotal, '\0');
+    strBytes.resize(uiTotal);
     auto* pTarget = reinterpret_cast<std::uint8_t*>(strBytes.data());
     pTarget = CodedOutputStream::WriteTagToArray(TAG_TOKEN, pTarget);
     pTarget = CodedOutputStream::WriteVarint32ToArray(uiToken, pTarget);
@@ -79,7 +79,6 @@ std::string EncodePacket(std::uint32_t uiToken, const std::string& strType, std:
     }
     SDK_ASSERT_TEXT(pTarget == reinterpret_cast<std::uint8_t*>(strBytes.data()) + uiTotal, "pTarget",
                     "the envelope's size was miscounted");
-    return strBytes;
 }
 
 // A scratch buffer keeps its capacity for the next packet, unless one rare
@@ -308,14 +307,15 @@ int ProtobufProtocol::Send(const google::protobuf::Message& message)
     // Also caches the sizes the in-place serialization below relies on.
     const std::size_t uiSize = message.ByteSizeLong();
 
-    std::string strBytes;
+    // The transport frames a copy: the packet's buffer serves the next one.
+    std::string& strBytes = m_strPacket;
     if (uiSize <= static_cast<std::size_t>(INT_MAX) && !(m_bCompression && uiSize > m_uiCompressionThreshold))
     {
         // Partial: a message missing a required field goes out as it is (its
         // parse fails on the other side); the protobuf runtime would refuse it.
-        strBytes = EncodePacket(uiToken, strType, uiSize, nullptr,
-                                [&message](std::uint8_t* pTarget)
-                                { return message.SerializeWithCachedSizesToArray(pTarget); });
+        EncodePacket(
+            uiToken, strType, uiSize, nullptr,
+            [&message](std::uint8_t* pTarget) { return message.SerializeWithCachedSizesToArray(pTarget); }, strBytes);
     }
     else
     {
@@ -328,16 +328,19 @@ int ProtobufProtocol::Send(const google::protobuf::Message& message)
         const bool bCompressed = m_bCompression && m_strSerialized.size() > m_uiCompressionThreshold &&
                                  m_deflater.Compress(m_strSerialized, m_strCompressed);
         const std::string& strMessage = bCompressed ? m_strCompressed : m_strSerialized;
-        strBytes = EncodePacket(uiToken, strType, strMessage.size(), bCompressed ? &uiSerialized : nullptr,
-                                [&strMessage](std::uint8_t* pTarget)
-                                {
-                                    return google::protobuf::io::CodedOutputStream::WriteRawToArray(
-                                        strMessage.data(), static_cast<int>(strMessage.size()), pTarget);
-                                });
+        EncodePacket(
+            uiToken, strType, strMessage.size(), bCompressed ? &uiSerialized : nullptr,
+            [&strMessage](std::uint8_t* pTarget)
+            {
+                return google::protobuf::io::CodedOutputStream::WriteRawToArray(
+                    strMessage.data(), static_cast<int>(strMessage.size()), pTarget);
+            },
+            strBytes);
         ShrinkScratch(m_strSerialized);
         ShrinkScratch(m_strCompressed);
     }
-    m_pDataTransport->Send(std::move(strBytes));
+    m_pDataTransport->Send(strBytes);
+    ShrinkScratch(m_strPacket);
     return static_cast<int>(uiToken);
 }
 

@@ -169,6 +169,41 @@ TEST_P(TransportTest, ALargeFrameLeavesNoLargeBufferBehind)
     EXPECT_LE(pTransport->GetBufferCapacity(), 2 * GC2Client::MAX_KEPT_BUFFER_BYTES) << "after the close";
 }
 
+// The blocks a burst of frames left from serve the next burst: it takes no
+// more memory. Once IDLE_UPDATES_BEFORE_RELEASE Updates in a row found
+// nothing to write, one block is kept.
+TEST_P(TransportTest, ABurstsBlocksServeTheNextBurstAndOneStaysOnceIdle)
+{
+    // Three frames to a write: four writes a burst.
+    const std::string strPayload(GC2Client::MAX_WRITE_BYTES / 4, 'b');
+    constexpr int BURST = 12;
+    auto pServer = StartServer({Script::ReadFrames(2 * BURST)});
+    auto pTransport = MakeTransport();
+    Open(*pTransport, *pServer);
+    std::vector<std::size_t> vCapacities;
+    for (int iBurst = 1; iBurst <= 2; ++iBurst)
+    {
+        for (int i = 0; i < BURST; ++i)
+        {
+            pTransport->Send(strPayload);
+        }
+        ASSERT_TRUE(Poll(*pTransport, [&] { return m_listener.m_iSent == iBurst * BURST; }));
+        vCapacities.push_back(pTransport->GetBufferCapacity());
+    }
+    EXPECT_GE(vCapacities[0], 4 * 3 * strPayload.size()) << "the first burst's blocks are kept";
+    EXPECT_EQ(vCapacities[1], vCapacities[0]) << "the second burst is framed into them";
+
+    for (unsigned i = 1; i < GC2Client::IDLE_UPDATES_BEFORE_RELEASE; ++i)
+    {
+        pTransport->Update();
+    }
+    EXPECT_EQ(pTransport->GetBufferCapacity(), vCapacities[0]);
+    pTransport->Update();
+    EXPECT_LE(pTransport->GetBufferCapacity(), 2 * GC2Client::MAX_KEPT_BUFFER_BYTES);
+    ASSERT_TRUE(WaitForServerFrames(*pTransport, *pServer, 2 * BURST));
+    EXPECT_TRUE(pServer->ReceivedFrames() == std::vector<std::string>(2 * BURST, strPayload));
+}
+
 TEST_P(TransportTest, FramesInFlightTogetherFailOneByOneInOrder)
 {
     auto pServer = StartServer({Script::Silence(std::chrono::seconds(2))});
