@@ -154,11 +154,9 @@ private:
     bool m_bCompression = false;
     std::uint32_t m_uiCompressionThreshold = 0;
     Deflater m_deflater;
-    // Scratch buffers, kept from packet to packet: the compressed path's and
-    // the envelope's.
+    // Scratch buffers of the compressed path, kept from packet to packet.
     std::string m_strSerialized;
     std::string m_strCompressed;
-    std::string m_strPacket;
     LogSink* m_pLogSink = &GetStdOutLogSink();
     DroppedLines m_droppedLines;
 };

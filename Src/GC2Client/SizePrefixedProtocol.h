@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <list>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,17 +50,17 @@ public:
         StartReading();
     }
 
-    void Send(std::string_view strPayload) override
+    std::uint8_t* QueuePayload(std::size_t uiSize) override
     {
         // Queued while closed or connecting, a request would reach the next
         // connection ahead of its login: it fails at the next Update instead.
         // So does a payload whose length does not fit the header.
-        if (!this->IsOpen() || strPayload.size() > UINT32_MAX)
+        if (!this->IsOpen() || uiSize > UINT32_MAX)
         {
-            m_lstFailed.emplace_back(strPayload);
-            return;
+            m_lstFailed.emplace_back(uiSize, '\0');
+            return reinterpret_cast<std::uint8_t*>(m_lstFailed.back().data());
         }
-        QueueFrame(strPayload);
+        return QueueFrame(uiSize);
     }
 
     // A new connection starts with an empty queue: what was queued for the
@@ -157,30 +156,30 @@ private:
     // Appends the frame to the last queued block, or to a block of its own
     // when that one cannot take it within MAX_WRITE_BYTES (a larger frame goes
     // alone): the blocks are the writes the queue leaves in.
-    void QueueFrame(std::string_view strPayload)
+    std::uint8_t* QueueFrame(std::size_t uiPayloadSize)
     {
-        const std::size_t uiFrameSize = HEADER_SIZE + strPayload.size();
+        const std::size_t uiFrameSize = HEADER_SIZE + uiPayloadSize;
         if (m_lstQueued.empty() || m_lstQueued.back().vBytes.size() + uiFrameSize > MAX_WRITE_BYTES)
         {
             QueueEmptyBlock(uiFrameSize);
         }
         FrameBlock& block = m_lstQueued.back();
-        const std::size_t uiNeeded = block.vBytes.size() + uiFrameSize;
-        if (uiNeeded > block.vBytes.capacity())
+        const std::size_t uiStart = block.vBytes.size();
+        if (uiStart + uiFrameSize > block.vBytes.capacity())
         {
             // Doubled, but never past a write: a block stays small enough to keep.
-            block.vBytes.reserve(std::max(uiNeeded, std::min(2 * block.vBytes.capacity(), MAX_WRITE_BYTES)));
+            block.vBytes.reserve(
+                std::max(uiStart + uiFrameSize, std::min(2 * block.vBytes.capacity(), MAX_WRITE_BYTES)));
         }
-        const auto uiLength = static_cast<std::uint32_t>(strPayload.size());
-        const std::uint8_t aHeader[HEADER_SIZE] = {
-            static_cast<std::uint8_t>(uiLength >> 24), static_cast<std::uint8_t>(uiLength >> 16),
-            static_cast<std::uint8_t>(uiLength >> 8), static_cast<std::uint8_t>(uiLength)};
-        block.vBytes.insert(block.vBytes.end(), aHeader, aHeader + HEADER_SIZE);
-        // Bytes of the buffer's own type: copied as a block. The payload's own
-        // iterators (char) would be converted and copied one byte at a time.
-        const auto* pucPayload = reinterpret_cast<const std::uint8_t*>(strPayload.data());
-        block.vBytes.insert(block.vBytes.end(), pucPayload, pucPayload + strPayload.size());
+        block.vBytes.resize(uiStart + uiFrameSize);
         block.vFrameEnds.push_back(block.vBytes.size());
+        std::uint8_t* pucFrame = block.vBytes.data() + uiStart;
+        const auto uiLength = static_cast<std::uint32_t>(uiPayloadSize);
+        pucFrame[0] = static_cast<std::uint8_t>(uiLength >> 24);
+        pucFrame[1] = static_cast<std::uint8_t>(uiLength >> 16);
+        pucFrame[2] = static_cast<std::uint8_t>(uiLength >> 8);
+        pucFrame[3] = static_cast<std::uint8_t>(uiLength);
+        return pucFrame + HEADER_SIZE;
     }
 
     // An emptied block when one is kept, unless the frame is larger than any

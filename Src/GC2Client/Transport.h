@@ -64,7 +64,11 @@ public:
     virtual void BeginReading() = 0;
     // Queues a copy of the payload; it is framed and written by a later Update
     // if the connection is open by then and stays open until it is written.
-    virtual void Send(std::string_view strPayload) = 0;
+    void Send(std::string_view strPayload);
+    // Queues a payload of uiSize bytes as Send does, for the caller to write
+    // at once where the result points (until the transport is used again): it
+    // is framed in place, with no copy of its own.
+    virtual std::uint8_t* QueuePayload(std::size_t uiSize) = 0;
     virtual void Connect(const std::string& strHost, const std::string& strPort) = 0;
     virtual void Close() = 0;
     virtual void Update() = 0;
