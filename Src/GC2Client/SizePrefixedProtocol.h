@@ -186,7 +186,7 @@ private:
     // kept block (its block is released once written).
     void QueueEmptyBlock(std::size_t uiFrameSize)
     {
-        if (m_lstSpare.empty() || uiFrameSize > MAX_KEPT_BUFFER_BYTES)
+        if (m_lstSpare.empty() || uiFrameSize > MAX_BUSY_BLOCK_BYTES)
         {
             m_lstQueued.emplace_back();
             m_lstQueued.back().vBytes.reserve(uiFrameSize);
@@ -196,11 +196,11 @@ private:
     }
 
     // The first block of blocks is done with: kept empty for the next frames,
-    // unless it grew past the bound of a kept buffer.
+    // unless it grew past the bound of a block kept while busy.
     void RecycleFirstBlock(std::list<FrameBlock>& lstBlocks)
     {
         FrameBlock& block = lstBlocks.front();
-        if (block.vBytes.capacity() > MAX_KEPT_BUFFER_BYTES ||
+        if (block.vBytes.capacity() > MAX_BUSY_BLOCK_BYTES ||
             block.vFrameEnds.capacity() * sizeof(std::size_t) > MAX_KEPT_BUFFER_BYTES)
         {
             lstBlocks.pop_front();
@@ -216,6 +216,10 @@ private:
         while (m_lstSpare.size() > 1)
         {
             m_lstSpare.pop_front();
+        }
+        if (!m_lstSpare.empty() && m_lstSpare.front().vBytes.capacity() > MAX_KEPT_BUFFER_BYTES)
+        {
+            m_lstSpare.clear();
         }
         m_uiIdleUpdates = 0;
     }

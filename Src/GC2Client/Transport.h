@@ -34,6 +34,12 @@ inline constexpr std::size_t MAX_KEPT_BUFFER_BYTES = MAX_WRITE_BYTES;
 // once this many Updates in a row found nothing to write, one is kept.
 inline constexpr unsigned IDLE_UPDATES_BEFORE_RELEASE = 64;
 
+// The largest write block kept for the frames that follow while the
+// connection is busy: one that held a frame a little past MAX_WRITE_BYTES
+// alone serves the next such frame. An idle or closed connection keeps no
+// block past MAX_KEPT_BUFFER_BYTES.
+inline constexpr std::size_t MAX_BUSY_BLOCK_BYTES = 2 * MAX_WRITE_BYTES;
+
 // Frames read per Update at most (empty ones included); the rest wait in the
 // socket for the next Update, so a peer streaming frames cannot stretch one
 // Update without end. Enough that a flood of 10,000 small frames a second

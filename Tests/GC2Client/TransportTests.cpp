@@ -170,38 +170,56 @@ TEST_P(TransportTest, ALargeFrameLeavesNoLargeBufferBehind)
 }
 
 // The blocks a burst of frames left from serve the next burst: it takes no
-// more memory. Once IDLE_UPDATES_BEFORE_RELEASE Updates in a row found
-// nothing to write, one block is kept.
+// more memory, whether the blocks held several frames or one a little past a
+// write alone. Once IDLE_UPDATES_BEFORE_RELEASE Updates in a row found nothing
+// to write, one block is kept, and none past MAX_KEPT_BUFFER_BYTES.
 TEST_P(TransportTest, ABurstsBlocksServeTheNextBurstAndOneStaysOnceIdle)
 {
-    // Three frames to a write: four writes a burst.
-    const std::string strPayload(GC2Client::MAX_WRITE_BYTES / 4, 'b');
-    constexpr int BURST = 12;
-    auto pServer = StartServer({Script::ReadFrames(2 * BURST)});
-    auto pTransport = MakeTransport();
-    Open(*pTransport, *pServer);
-    std::vector<std::size_t> vCapacities;
-    for (int iBurst = 1; iBurst <= 2; ++iBurst)
+    struct SCase
     {
-        for (int i = 0; i < BURST; ++i)
+        const char* szWhat;
+        std::size_t uiPayload;
+        int iFramesPerBlock;
+        std::size_t uiIdleBound;
+    };
+    const SCase cases[] = {
+        {"three frames to a write", GC2Client::MAX_WRITE_BYTES / 4, 3, 2 * GC2Client::MAX_KEPT_BUFFER_BYTES},
+        {"a frame past a write alone", GC2Client::MAX_WRITE_BYTES, 1, GC2Client::MAX_KEPT_BUFFER_BYTES},
+    };
+    constexpr int BLOCKS = 4;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        const std::string strPayload(c.uiPayload, 'b');
+        const int iBurst = BLOCKS * c.iFramesPerBlock;
+        auto pServer = StartServer({Script::ReadFrames(2 * iBurst)});
+        auto pTransport = MakeTransport();
+        Open(*pTransport, *pServer);
+        m_listener.m_iSent = 0;
+        std::vector<std::size_t> vCapacities;
+        for (int iRound = 1; iRound <= 2; ++iRound)
         {
-            pTransport->Send(strPayload);
+            for (int i = 0; i < iBurst; ++i)
+            {
+                pTransport->Send(strPayload);
+            }
+            ASSERT_TRUE(Poll(*pTransport, [&] { return m_listener.m_iSent == iRound * iBurst; }));
+            vCapacities.push_back(pTransport->GetBufferCapacity());
         }
-        ASSERT_TRUE(Poll(*pTransport, [&] { return m_listener.m_iSent == iBurst * BURST; }));
-        vCapacities.push_back(pTransport->GetBufferCapacity());
-    }
-    EXPECT_GE(vCapacities[0], 4 * 3 * strPayload.size()) << "the first burst's blocks are kept";
-    EXPECT_EQ(vCapacities[1], vCapacities[0]) << "the second burst is framed into them";
+        EXPECT_GE(vCapacities[0], static_cast<std::size_t>(iBurst) * strPayload.size())
+            << "the first burst's blocks are kept";
+        EXPECT_EQ(vCapacities[1], vCapacities[0]) << "the second burst is framed into them";
 
-    for (unsigned i = 1; i < GC2Client::IDLE_UPDATES_BEFORE_RELEASE; ++i)
-    {
+        for (unsigned i = 1; i < GC2Client::IDLE_UPDATES_BEFORE_RELEASE; ++i)
+        {
+            pTransport->Update();
+        }
+        EXPECT_EQ(pTransport->GetBufferCapacity(), vCapacities[0]);
         pTransport->Update();
+        EXPECT_LE(pTransport->GetBufferCapacity(), c.uiIdleBound);
+        ASSERT_TRUE(WaitForServerFrames(*pTransport, *pServer, 2 * iBurst));
+        EXPECT_TRUE(pServer->ReceivedFrames() == std::vector<std::string>(2 * iBurst, strPayload));
     }
-    EXPECT_EQ(pTransport->GetBufferCapacity(), vCapacities[0]);
-    pTransport->Update();
-    EXPECT_LE(pTransport->GetBufferCapacity(), 2 * GC2Client::MAX_KEPT_BUFFER_BYTES);
-    ASSERT_TRUE(WaitForServerFrames(*pTransport, *pServer, 2 * BURST));
-    EXPECT_TRUE(pServer->ReceivedFrames() == std::vector<std::string>(2 * BURST, strPayload));
 }
 
 TEST_P(TransportTest, FramesInFlightTogetherFailOneByOneInOrder)
