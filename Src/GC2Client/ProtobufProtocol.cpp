@@ -47,11 +47,11 @@ constexpr std::uint32_t TAG_SIZE_BEFORE_COMPRESSION =
 static_assert(TAG_TOKEN < 0x80 && TAG_TYPE < 0x80 && TAG_MESSAGE < 0x80 && TAG_SIZE_BEFORE_COMPRESSION < 0x80);
 
 // The envelope bytes exactly as the generated class serializes them (fields in
-// number order), written into one buffer of the final size: the message's
-// bytes go straight to their place, without a temporary string per field.
+// number order), written straight into the transport's queue: the message's
+// bytes go to their place in the frame, without a temporary string.
 template <class WriteMessage>
-std::string EncodePacket(std::uint32_t uiToken, const std::string& strType, std::size_t uiMessageSize,
-                         const std::uint32_t* pSizeBeforeCompression, WriteMessage writeMessage)
+void SendPacket(Transport& transport, std::uint32_t uiToken, const std::string& strType, std::size_t uiMessageSize,
+                const std::uint32_t* pSizeBeforeCompression, WriteMessage writeMessage)
 {
     const auto uiTypeSize = static_cast<std::uint32_t>(strType.size());
     const auto uiMessageSize32 = static_cast<std::uint32_t>(uiMessageSize);
@@ -62,9 +62,8 @@ std::string EncodePacket(std::uint32_t uiToken, const std::string& strType, std:
     {
         uiTotal += 1 + CodedOutputStream::VarintSize32(*pSizeBeforeCompression);
     }
-    std::string strBytes(uiTotal, '\0');
-    auto* pTarget = reinterpret_cast<std::uint8_t*>(strBytes.data());
-    pTarget = CodedOutputStream::WriteTagToArray(TAG_TOKEN, pTarget);
+    std::uint8_t* const pStart = transport.QueuePayload(uiTotal);
+    std::uint8_t* pTarget = CodedOutputStream::WriteTagToArray(TAG_TOKEN, pStart);
     pTarget = CodedOutputStream::WriteVarint32ToArray(uiToken, pTarget);
     pTarget = CodedOutputStream::WriteTagToArray(TAG_TYPE, pTarget);
     pTarget = CodedOutputStream::WriteVarint32ToArray(uiTypeSize, pTarget);
@@ -77,9 +76,7 @@ std::string EncodePacket(std::uint32_t uiToken, const std::string& strType, std:
         pTarget = CodedOutputStream::WriteTagToArray(TAG_SIZE_BEFORE_COMPRESSION, pTarget);
         pTarget = CodedOutputStream::WriteVarint32ToArray(*pSizeBeforeCompression, pTarget);
     }
-    SDK_ASSERT_TEXT(pTarget == reinterpret_cast<std::uint8_t*>(strBytes.data()) + uiTotal, "pTarget",
-                    "the envelope's size was miscounted");
-    return strBytes;
+    SDK_ASSERT_TEXT(pTarget == pStart + uiTotal, "pTarget", "the envelope's size was miscounted");
 }
 
 // A scratch buffer keeps its capacity for the next packet, unless one rare
@@ -308,14 +305,12 @@ int ProtobufProtocol::Send(const google::protobuf::Message& message)
     // Also caches the sizes the in-place serialization below relies on.
     const std::size_t uiSize = message.ByteSizeLong();
 
-    std::string strBytes;
     if (uiSize <= static_cast<std::size_t>(INT_MAX) && !(m_bCompression && uiSize > m_uiCompressionThreshold))
     {
         // Partial: a message missing a required field goes out as it is (its
         // parse fails on the other side); the protobuf runtime would refuse it.
-        strBytes = EncodePacket(uiToken, strType, uiSize, nullptr,
-                                [&message](std::uint8_t* pTarget)
-                                { return message.SerializeWithCachedSizesToArray(pTarget); });
+        SendPacket(*m_pDataTransport, uiToken, strType, uiSize, nullptr,
+                   [&message](std::uint8_t* pTarget) { return message.SerializeWithCachedSizesToArray(pTarget); });
     }
     else
     {
@@ -328,16 +323,15 @@ int ProtobufProtocol::Send(const google::protobuf::Message& message)
         const bool bCompressed = m_bCompression && m_strSerialized.size() > m_uiCompressionThreshold &&
                                  m_deflater.Compress(m_strSerialized, m_strCompressed);
         const std::string& strMessage = bCompressed ? m_strCompressed : m_strSerialized;
-        strBytes = EncodePacket(uiToken, strType, strMessage.size(), bCompressed ? &uiSerialized : nullptr,
-                                [&strMessage](std::uint8_t* pTarget)
-                                {
-                                    return google::protobuf::io::CodedOutputStream::WriteRawToArray(
-                                        strMessage.data(), static_cast<int>(strMessage.size()), pTarget);
-                                });
+        SendPacket(*m_pDataTransport, uiToken, strType, strMessage.size(), bCompressed ? &uiSerialized : nullptr,
+                   [&strMessage](std::uint8_t* pTarget)
+                   {
+                       return google::protobuf::io::CodedOutputStream::WriteRawToArray(
+                           strMessage.data(), static_cast<int>(strMessage.size()), pTarget);
+                   });
         ShrinkScratch(m_strSerialized);
         ShrinkScratch(m_strCompressed);
     }
-    m_pDataTransport->Send(std::move(strBytes));
     return static_cast<int>(uiToken);
 }
 

@@ -3,6 +3,7 @@
 #include "GC2Client/TcpSSLTransport.h"
 #include "GC2Client/TcpTransport.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <list>
@@ -14,10 +15,13 @@ namespace GC2Client
 {
 // Length-prefixed framing over a stream transport T: each frame is a 4-byte
 // big-endian payload length N followed by N payload bytes. At most one write
-// and one read are outstanding at any time. When no write is in flight, an
-// Update gathers the queued frames, oldest first and up to MAX_WRITE_BYTES,
-// into one write; each payload is reported sent (OnSent) once that write
-// completes. An Update delivers the frames that have arrived, up to
+// and one read are outstanding at any time. A payload is framed as it is
+// sent, into the last of the queued blocks that one write takes each (up to
+// MAX_WRITE_BYTES, a larger frame alone); when no write is in flight, an
+// Update writes the oldest block, and each of its payloads is reported sent
+// (OnSent) once that write completes. A written block serves later frames, so
+// that a burst of frames does not take its memory from the system each time.
+// An Update delivers the frames that have arrived, up to
 // MAX_FRAMES_PER_UPDATE. A payload is only written to a connection that was
 // open when it was queued: when the connection is lost or closed, the frames
 // in flight and the queue are reported as failed (OnSendFailed), oldest
@@ -46,11 +50,17 @@ public:
         StartReading();
     }
 
-    void Send(std::string strPayload) override
+    std::uint8_t* QueuePayload(std::size_t uiSize) override
     {
         // Queued while closed or connecting, a request would reach the next
         // connection ahead of its login: it fails at the next Update instead.
-        (this->IsOpen() ? m_lstOutgoing : m_lstFailed).push_back(std::move(strPayload));
+        // So does a payload whose length does not fit the header.
+        if (!this->IsOpen() || uiSize > UINT32_MAX)
+        {
+            m_lstFailed.emplace_back(uiSize, '\0');
+            return reinterpret_cast<std::uint8_t*>(m_lstFailed.back().data());
+        }
+        return QueueFrame(uiSize);
     }
 
     // A new connection starts with an empty queue: what was queued for the
@@ -71,6 +81,7 @@ public:
 
     void Update() override
     {
+        ReleaseIdleBlocks();
         this->GetIoService().restart();
         // A write held back by the last Update completed before anything this
         // poll finds (a peer's close after reading the frame, say).
@@ -100,20 +111,37 @@ public:
 
     std::size_t GetBufferCapacity() const override
     {
-        return m_vWriteBuffer.capacity() + m_strReadBuffer.capacity() + m_vFrameEnds.capacity() * sizeof(std::size_t);
+        std::size_t uiCapacity = m_strReadBuffer.capacity();
+        for (const auto* pBlocks : {&m_lstInFlight, &m_lstQueued, &m_lstSpare})
+        {
+            for (const FrameBlock& block : *pBlocks)
+            {
+                uiCapacity += block.Capacity();
+            }
+        }
+        return uiCapacity;
     }
 
 private:
     static constexpr std::size_t HEADER_SIZE = 4;
 
+    // Frames one after another, as one write takes them.
+    struct FrameBlock
+    {
+        std::size_t Capacity() const { return vBytes.capacity() + vFrameEnds.capacity() * sizeof(std::size_t); }
+
+        std::vector<std::uint8_t> vBytes;
+        // Where each frame ends in the bytes.
+        std::vector<std::size_t> vFrameEnds;
+    };
+
     void ResetFraming()
     {
-        m_bWriteInFlight = false;
-        m_vFrameEnds.clear();
         m_bReadInFlight = false;
         m_bReadPaused = false;
-        ReleaseLargeBuffer(m_vWriteBuffer);
         ReleaseLargeBuffer(m_strReadBuffer);
+        // A closed connection keeps no more than one emptied block.
+        ReleaseSpareBlocks();
     }
 
     // Only between frames: a buffer in use by an operation stays.
@@ -125,100 +153,145 @@ private:
         }
     }
 
+    // Appends the frame to the last queued block, or to a block of its own
+    // when that one cannot take it within MAX_WRITE_BYTES (a larger frame goes
+    // alone): the blocks are the writes the queue leaves in.
+    std::uint8_t* QueueFrame(std::size_t uiPayloadSize)
+    {
+        const std::size_t uiFrameSize = HEADER_SIZE + uiPayloadSize;
+        if (m_lstQueued.empty() || m_lstQueued.back().vBytes.size() + uiFrameSize > MAX_WRITE_BYTES)
+        {
+            QueueEmptyBlock(uiFrameSize);
+        }
+        FrameBlock& block = m_lstQueued.back();
+        const std::size_t uiStart = block.vBytes.size();
+        if (uiStart + uiFrameSize > block.vBytes.capacity())
+        {
+            // Doubled, but never past a write: a block stays small enough to keep.
+            block.vBytes.reserve(
+                std::max(uiStart + uiFrameSize, std::min(2 * block.vBytes.capacity(), MAX_WRITE_BYTES)));
+        }
+        block.vBytes.resize(uiStart + uiFrameSize);
+        block.vFrameEnds.push_back(block.vBytes.size());
+        std::uint8_t* pucFrame = block.vBytes.data() + uiStart;
+        const auto uiLength = static_cast<std::uint32_t>(uiPayloadSize);
+        pucFrame[0] = static_cast<std::uint8_t>(uiLength >> 24);
+        pucFrame[1] = static_cast<std::uint8_t>(uiLength >> 16);
+        pucFrame[2] = static_cast<std::uint8_t>(uiLength >> 8);
+        pucFrame[3] = static_cast<std::uint8_t>(uiLength);
+        return pucFrame + HEADER_SIZE;
+    }
+
+    // An emptied block when one is kept, unless the frame is larger than any
+    // kept block (its block is released once written).
+    void QueueEmptyBlock(std::size_t uiFrameSize)
+    {
+        if (m_lstSpare.empty() || uiFrameSize > MAX_BUSY_BLOCK_BYTES)
+        {
+            m_lstQueued.emplace_back();
+            m_lstQueued.back().vBytes.reserve(uiFrameSize);
+            return;
+        }
+        m_lstQueued.splice(m_lstQueued.end(), m_lstSpare, std::prev(m_lstSpare.end()));
+    }
+
+    // The first block of blocks is done with: kept empty for the next frames,
+    // unless it grew past the bound of a block kept while busy.
+    void RecycleFirstBlock(std::list<FrameBlock>& lstBlocks)
+    {
+        FrameBlock& block = lstBlocks.front();
+        if (block.vBytes.capacity() > MAX_BUSY_BLOCK_BYTES ||
+            block.vFrameEnds.capacity() * sizeof(std::size_t) > MAX_KEPT_BUFFER_BYTES)
+        {
+            lstBlocks.pop_front();
+            return;
+        }
+        block.vBytes.clear();
+        block.vFrameEnds.clear();
+        m_lstSpare.splice(m_lstSpare.end(), lstBlocks, lstBlocks.begin());
+    }
+
+    void ReleaseSpareBlocks()
+    {
+        while (m_lstSpare.size() > 1)
+        {
+            m_lstSpare.pop_front();
+        }
+        if (!m_lstSpare.empty() && m_lstSpare.front().vBytes.capacity() > MAX_KEPT_BUFFER_BYTES)
+        {
+            m_lstSpare.clear();
+        }
+        m_uiIdleUpdates = 0;
+    }
+
+    // The blocks a burst left are kept while frames come; once
+    // IDLE_UPDATES_BEFORE_RELEASE Updates in a row found nothing to write, one is.
+    void ReleaseIdleBlocks()
+    {
+        if (!m_lstQueued.empty() || !m_lstInFlight.empty())
+        {
+            m_uiIdleUpdates = 0;
+        }
+        else if (m_lstSpare.size() > 1 && ++m_uiIdleUpdates >= IDLE_UPDATES_BEFORE_RELEASE)
+        {
+            ReleaseSpareBlocks();
+        }
+    }
+
     void WriteQueuedFrames()
     {
-        if (m_bWriteInFlight || m_lstOutgoing.empty())
+        if (!m_lstInFlight.empty() || m_lstQueued.empty())
         {
             return;
         }
         if (!this->IsOpen())
         {
             // The connection went without our Close (it failed while connecting).
-            m_lstFailed.splice(m_lstFailed.end(), m_lstOutgoing);
+            FailPendingPayloads();
             return;
         }
-        // The buffer keeps its capacity from write to write, up to its bound.
-        m_vWriteBuffer.clear();
-        m_vFrameEnds.clear();
-        while (!m_lstOutgoing.empty())
-        {
-            std::string& strPayload = m_lstOutgoing.front();
-            const bool bFramable = strPayload.size() <= UINT32_MAX;
-            if (!m_vWriteBuffer.empty() &&
-                (!bFramable || m_vWriteBuffer.size() + HEADER_SIZE + strPayload.size() > MAX_WRITE_BYTES))
-            {
-                break;
-            }
-            if (bFramable)
-            {
-                AppendFrame(strPayload);
-            }
-            else
-            {
-                // Its length does not fit the header: it cannot be framed.
-                m_lstFailed.push_back(std::move(strPayload));
-            }
-            m_lstOutgoing.pop_front();
-        }
-        if (m_vFrameEnds.empty())
-        {
-            return;
-        }
-        m_bWriteInFlight = true;
-        this->AsyncWriteAll(boost::asio::buffer(m_vWriteBuffer),
+        m_lstInFlight.splice(m_lstInFlight.end(), m_lstQueued, m_lstQueued.begin());
+        this->AsyncWriteAll(boost::asio::buffer(m_lstInFlight.front().vBytes),
                             [this](const boost::system::error_code& errorCode, std::size_t uiWritten)
                             { OnFramesWritten(errorCode, uiWritten); });
-    }
-
-    void AppendFrame(const std::string& strPayload)
-    {
-        const auto uiLength = static_cast<std::uint32_t>(strPayload.size());
-        const std::uint8_t aHeader[HEADER_SIZE] = {
-            static_cast<std::uint8_t>(uiLength >> 24), static_cast<std::uint8_t>(uiLength >> 16),
-            static_cast<std::uint8_t>(uiLength >> 8), static_cast<std::uint8_t>(uiLength)};
-        m_vWriteBuffer.insert(m_vWriteBuffer.end(), aHeader, aHeader + HEADER_SIZE);
-        // Bytes of the buffer's own type: copied as a block. The string's own
-        // iterators (char) would be converted and copied one byte at a time.
-        const auto* pucPayload = reinterpret_cast<const std::uint8_t*>(strPayload.data());
-        m_vWriteBuffer.insert(m_vWriteBuffer.end(), pucPayload, pucPayload + strPayload.size());
-        m_vFrameEnds.push_back(m_vWriteBuffer.size());
     }
 
     void OnFramesWritten(const boost::system::error_code& errorCode, std::size_t uiWritten)
     {
         // On failure the frames are still in flight when the connection
         // closes, so they are reported as failed with the queue.
-        if (!CompletedInFull(errorCode, uiWritten, m_vWriteBuffer.size()))
+        if (m_lstInFlight.empty() || !CompletedInFull(errorCode, uiWritten, m_lstInFlight.front().vBytes.size()))
         {
             return;
         }
-        const std::size_t uiFrames = m_vFrameEnds.size();
-        m_vFrameEnds.clear();
-        m_bWriteInFlight = false;
-        ReleaseLargeBuffer(m_vWriteBuffer);
+        const std::size_t uiFrames = m_lstInFlight.front().vFrameEnds.size();
+        RecycleFirstBlock(m_lstInFlight);
         for (std::size_t i = 0; i < uiFrames; ++i)
         {
             this->RaiseSent();
         }
     }
 
-    // The frames in flight and every queued payload belong to a connection
-    // that is gone: they are reported as failed by the next Update.
+    // The frames in flight and every queued frame belong to a connection that
+    // is gone: their payloads are reported as failed by the next Update, in
+    // the order they were sent.
     void FailPendingPayloads()
     {
-        if (m_bWriteInFlight)
+        for (auto* pBlocks : {&m_lstInFlight, &m_lstQueued})
         {
-            std::size_t uiStart = 0;
-            for (std::size_t uiEnd : m_vFrameEnds)
+            while (!pBlocks->empty())
             {
-                m_lstFailed.emplace_back(m_vWriteBuffer.begin() + static_cast<std::ptrdiff_t>(uiStart + HEADER_SIZE),
-                                         m_vWriteBuffer.begin() + static_cast<std::ptrdiff_t>(uiEnd));
-                uiStart = uiEnd;
+                const FrameBlock& block = pBlocks->front();
+                std::size_t uiStart = 0;
+                for (std::size_t uiEnd : block.vFrameEnds)
+                {
+                    m_lstFailed.emplace_back(block.vBytes.begin() + static_cast<std::ptrdiff_t>(uiStart + HEADER_SIZE),
+                                             block.vBytes.begin() + static_cast<std::ptrdiff_t>(uiEnd));
+                    uiStart = uiEnd;
+                }
+                RecycleFirstBlock(*pBlocks);
             }
-            m_vFrameEnds.clear();
-            m_bWriteInFlight = false;
         }
-        m_lstFailed.splice(m_lstFailed.end(), m_lstOutgoing);
     }
 
     void ReportFailedPayloads()
@@ -332,18 +405,19 @@ private:
         this->RaiseError(error);
     }
 
-    // The frames of the write in flight, one after another.
-    std::vector<std::uint8_t> m_vWriteBuffer;
-    // Where each of those frames ends in the buffer.
-    std::vector<std::size_t> m_vFrameEnds;
+    // The block being written (one at most), the blocks waiting, oldest
+    // first, and the emptied ones kept for the next frames.
+    std::list<FrameBlock> m_lstInFlight;
+    std::list<FrameBlock> m_lstQueued;
+    std::list<FrameBlock> m_lstSpare;
+    // Updates in a row with nothing queued or in flight.
+    unsigned m_uiIdleUpdates = 0;
     std::string m_strReadBuffer;
     std::uint32_t m_uiExpectedBodyLength = 0;
     std::array<std::uint8_t, HEADER_SIZE> m_aHeader{};
-    std::list<std::string> m_lstOutgoing;
     // Payloads that will never be written, waiting to be reported.
     std::list<std::string> m_lstFailed;
     bool m_bReading = false;
-    bool m_bWriteInFlight = false;
     bool m_bReadInFlight = false;
     // Frames read in this Update.
     unsigned m_uiFramesRead = 0;

@@ -1,11 +1,18 @@
 #include "GC2Client/Transport.h"
 
+#include <cstring>
+
 namespace GC2Client
 {
 // The service is only ever used from its owner's thread (see Update): it needs no locking.
 Transport::Transport() : m_pIoService(std::make_unique<boost::asio::io_context>(BOOST_ASIO_CONCURRENCY_HINT_UNSAFE)) {}
 
 Transport::~Transport() = default;
+
+void Transport::Send(std::string_view strPayload)
+{
+    std::memcpy(QueuePayload(strPayload.size()), strPayload.data(), strPayload.size());
+}
 
 bool Transport::Start()
 {

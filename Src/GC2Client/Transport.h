@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace GC2Client
 {
@@ -27,6 +28,17 @@ inline constexpr std::size_t MAX_WRITE_BYTES = 64u * 1024u;
 // frame, read or written, is released once that frame is through, so an idle
 // connection holds no megabytes.
 inline constexpr std::size_t MAX_KEPT_BUFFER_BYTES = MAX_WRITE_BYTES;
+
+// The write blocks a burst of frames leaves are kept for the frames that
+// follow, so that each burst does not take its memory from the system again;
+// once this many Updates in a row found nothing to write, one is kept.
+inline constexpr unsigned IDLE_UPDATES_BEFORE_RELEASE = 64;
+
+// The largest write block kept for the frames that follow while the
+// connection is busy: one that held a frame a little past MAX_WRITE_BYTES
+// alone serves the next such frame. An idle or closed connection keeps no
+// block past MAX_KEPT_BUFFER_BYTES.
+inline constexpr std::size_t MAX_BUSY_BLOCK_BYTES = 2 * MAX_WRITE_BYTES;
 
 // Frames read per Update at most (empty ones included); the rest wait in the
 // socket for the next Update, so a peer streaming frames cannot stretch one
@@ -58,7 +70,11 @@ public:
     virtual void BeginReading() = 0;
     // Queues a copy of the payload; it is framed and written by a later Update
     // if the connection is open by then and stays open until it is written.
-    virtual void Send(std::string strPayload) = 0;
+    void Send(std::string_view strPayload);
+    // Queues a payload of uiSize bytes as Send does, for the caller to write
+    // at once where the result points (until the transport is used again): it
+    // is framed in place, with no copy of its own.
+    virtual std::uint8_t* QueuePayload(std::size_t uiSize) = 0;
     virtual void Connect(const std::string& strHost, const std::string& strPort) = 0;
     virtual void Close() = 0;
     virtual void Update() = 0;

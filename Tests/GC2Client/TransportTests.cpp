@@ -169,6 +169,59 @@ TEST_P(TransportTest, ALargeFrameLeavesNoLargeBufferBehind)
     EXPECT_LE(pTransport->GetBufferCapacity(), 2 * GC2Client::MAX_KEPT_BUFFER_BYTES) << "after the close";
 }
 
+// The blocks a burst of frames left from serve the next burst: it takes no
+// more memory, whether the blocks held several frames or one a little past a
+// write alone. Once IDLE_UPDATES_BEFORE_RELEASE Updates in a row found nothing
+// to write, one block is kept, and none past MAX_KEPT_BUFFER_BYTES.
+TEST_P(TransportTest, ABurstsBlocksServeTheNextBurstAndOneStaysOnceIdle)
+{
+    struct SCase
+    {
+        const char* szWhat;
+        std::size_t uiPayload;
+        int iFramesPerBlock;
+        std::size_t uiIdleBound;
+    };
+    const SCase cases[] = {
+        {"three frames to a write", GC2Client::MAX_WRITE_BYTES / 4, 3, 2 * GC2Client::MAX_KEPT_BUFFER_BYTES},
+        {"a frame past a write alone", GC2Client::MAX_WRITE_BYTES, 1, GC2Client::MAX_KEPT_BUFFER_BYTES},
+    };
+    constexpr int BLOCKS = 4;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        const std::string strPayload(c.uiPayload, 'b');
+        const int iBurst = BLOCKS * c.iFramesPerBlock;
+        auto pServer = StartServer({Script::ReadFrames(2 * iBurst)});
+        auto pTransport = MakeTransport();
+        Open(*pTransport, *pServer);
+        m_listener.m_iSent = 0;
+        std::vector<std::size_t> vCapacities;
+        for (int iRound = 1; iRound <= 2; ++iRound)
+        {
+            for (int i = 0; i < iBurst; ++i)
+            {
+                pTransport->Send(strPayload);
+            }
+            ASSERT_TRUE(Poll(*pTransport, [&] { return m_listener.m_iSent == iRound * iBurst; }));
+            vCapacities.push_back(pTransport->GetBufferCapacity());
+        }
+        EXPECT_GE(vCapacities[0], static_cast<std::size_t>(iBurst) * strPayload.size())
+            << "the first burst's blocks are kept";
+        EXPECT_EQ(vCapacities[1], vCapacities[0]) << "the second burst is framed into them";
+
+        for (unsigned i = 1; i < GC2Client::IDLE_UPDATES_BEFORE_RELEASE; ++i)
+        {
+            pTransport->Update();
+        }
+        EXPECT_EQ(pTransport->GetBufferCapacity(), vCapacities[0]);
+        pTransport->Update();
+        EXPECT_LE(pTransport->GetBufferCapacity(), c.uiIdleBound);
+        ASSERT_TRUE(WaitForServerFrames(*pTransport, *pServer, 2 * iBurst));
+        EXPECT_TRUE(pServer->ReceivedFrames() == std::vector<std::string>(2 * iBurst, strPayload));
+    }
+}
+
 TEST_P(TransportTest, FramesInFlightTogetherFailOneByOneInOrder)
 {
     auto pServer = StartServer({Script::Silence(std::chrono::seconds(2))});
