@@ -190,7 +190,10 @@ def hud_windows():
             text("ValueMana", area(0.05, 0.4, 0.9, 0.2)),
             plain("StateCadreTarget", [("Area", area(0.05, 0.65, 0.9, 0.3))], state_icons(False)),
         ]),
-        window("SoftDialBox", "ChestData", [("Area", area(0.39, 0.09, 0.22, 0.06))], [
+        # The treasure's frame ("Chest") and its bars: a level that hides the
+        # bottom of the HUD hides them, and their holder shows nothing.
+        plain("ChestData", [("Area", area(0.39, 0.09, 0.22, 0.06))], [
+            window("SoftDialBox", "Chest", [("Area", area(0, 0, 1, 1)), ("MousePassThroughEnabled", "true")], []),
             bar("BarChestTeam1", area(0.06, 0.25, 0.4, 0.5), "ProgressBar", "FF3366FF"),
             bar("BarChestTeam2", area(0.54, 0.25, 0.4, 0.5), "ProgressBar", "FFFF2020"),
             plain("AnimLove", [("Area", area(0.3, -2.0, 0.4, 2.0)), ("ClippedByParent", "false"),

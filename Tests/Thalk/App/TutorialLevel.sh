@@ -73,11 +73,13 @@ grep -q "OnMatchEnd : kind 1 at [0-9.]*, scores 1 - 0 after 1 rounds" "$LOG" || 
 [ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] || fail "the played run did not end normally"
 take_png_shots 3
 # In each picture the tutorial's box is shown, and none of the objective's
-# frame, the treasure bars' blue or the respawn countdown's label.
+# frame, the treasure's frame (its top edge) and its bars' blue, or the
+# respawn countdown's label.
 near() { "$TOOL" "$1" "r=$2:1px" | sed -n 's/^r: \([0-9]*\) pixels near.*/\1/p'; }
 for shot in "${SHOTS[@]}"; do
     [ "$(near "$shot" 212,164,498,4:129,105,59)" -ge 800 ] || fail "the tutorial's box is not shown in $shot"
-    for what in objective=190,83,193,45:129,105,59 bars=406,76,210,32:46,72,157 respawn=338,40,72,16:147,136,113; do
+    for what in objective=190,83,193,45:129,105,59 chest=402,74,220,4:129,105,59 bars=406,76,210,32:46,72,157 \
+        respawn=338,40,72,16:147,136,113; do
         [ "$(near "$shot" "${what#*=}")" -lt 20 ] || fail "the tutorial's HUD shows its ${what%%=*} in $shot"
     done
 done
