@@ -45,6 +45,10 @@ bool CGuiInputs::Init(void* pInputOwner, CInputDevice* pDevice)
     }
     m_pInputOwner = pInputOwner;
     m_pMouse = IsKindOf<CInputDeviceMouse>(pDevice) ? static_cast<CInputDeviceMouse*>(pDevice) : nullptr;
+    if (m_pMouse != nullptr)
+    {
+        m_vDevicePosition = m_pMouse->ReadPosition();
+    }
     m_pPad = IsKindOf<CInputDevicePad>(pDevice) ? static_cast<CInputDevicePad*>(pDevice) : nullptr;
     return true;
 }
@@ -88,6 +92,7 @@ bool CGuiInputs::Update(int iElapsedMs)
         const Math::CVector2& vPosition = m_pMouse->GetPosition();
         InjectMousePosition(vPosition.x, vPosition.y);
     }
+    m_vDevicePosition = m_pMouse->GetPosition();
     if (m_pMouse->IsOnEdge())
     {
         try
@@ -163,15 +168,16 @@ void CGuiInputs::InjectMousePosition(float fX, float fY)
 
 void CGuiInputs::SyncMousePosition()
 {
-    CEGUI::GUIContext* pContext = Context();
-    if (m_pMouse == nullptr || pContext == nullptr)
+    if (m_pMouse == nullptr)
     {
         return;
     }
+    // Only a cursor the device moved since: a position given to the GUI
+    // directly stays.
     const Math::CVector2 vPosition = m_pMouse->ReadPosition();
-    const CEGUI::Vector2f vAt = pContext->getMouseCursor().getPosition();
-    if (vAt.d_x != vPosition.x || vAt.d_y != vPosition.y)
+    if (vPosition.x != m_vDevicePosition.x || vPosition.y != m_vDevicePosition.y)
     {
+        m_vDevicePosition = vPosition;
         InjectMousePosition(vPosition.x, vPosition.y);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sdk/Input/InputKeyCode.h"
+#include "Sdk/Math/Vector.h"
 
 namespace Sdk
 {
@@ -46,6 +47,8 @@ public:
 private:
     void* m_pInputOwner = nullptr;
     CInputDeviceMouse* m_pMouse = nullptr;
+    // Where the mouse device last had the cursor when the GUI was given it.
+    Math::CVector2 m_vDevicePosition;
     CInputDevicePad* m_pPad = nullptr;
     bool m_bMouseOverGui = false;
 };
