@@ -14,8 +14,16 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import CompetenceImages  # noqa: E402
 
 # Sets whose every picture names one thing a player picks or meets in a
-# match: the competences, the match's consumables and the treasure games.
-SETS = CompetenceImages.IMAGESETS + ["Consommables", "MiniGames"]
+# match: the competences, the match's consumables, the treasure games and the
+# charms, each told by its drawing...
+SETS = CompetenceImages.IMAGESETS + ["Consommables", "MiniGames", "Grigris"]
+# ...and the special costumes and the weapons, whose colours are what set one
+# apart from another of its kind: two of them differ in their pixels.
+COLOURED_SETS = ["CustoSpe", "Weapon"]
+# Sets of which only some pictures belong together: the marks of a spell
+# slot, the open and the closed slot, the ultimate's medal and the cross of a
+# spell out of reach.
+PARTS = {"ThalkLook": ["Sort_Open", "Sort_Close", "ultime", "unvailable"]}
 # Two pixels differ when a channel differs by more than this...
 CHANNEL = 24
 # ...and two pictures differ when at least this share of their pixels does.
@@ -89,11 +97,14 @@ def outline_difference(a, b, reach):
     return (lacking(a, b) + lacking(b, a)) / max(1, len(a) + len(b))
 
 
-def alike(a, b, outlines=None):
-    """Why two pictures of one size look alike, or None; their outlines may be given."""
+def alike(a, b, outlines=None, drawn=True):
+    """Why two pictures of one size look alike, or None; their outlines may be
+    given; pictures not told by their drawing only by their pixels."""
     share = difference(a, b)
     if share < SHARE:
         return "%.1f%% of pixels differ" % (100 * share)
+    if not drawn:
+        return None
     reach = 1 if len(a) >= 48 else 0
     lines = outline_difference(*(outlines or (outline(a), outline(b))), reach)
     if lines < OUTLINE_SHARE:
@@ -110,16 +121,17 @@ def self_check(found):
 
 def main(folder):
     failures = []
-    for name in SETS:
-        found = pictures(folder, name)
-        outlines = [outline(rows) for _, _, rows in found]
-        if not self_check(found):
+    for name in SETS + COLOURED_SETS + list(PARTS):
+        found = [f for f in pictures(folder, name) if name not in PARTS or f[0] in PARTS[name]]
+        drawn = name not in COLOURED_SETS
+        outlines = [outline(rows) if drawn else None for _, _, rows in found]
+        if drawn and not self_check(found):
             failures.append("%s: a picture and its copy in other colours are not found alike" % name)
         for i in range(len(found)):
             for j in range(i + 1, len(found)):
                 (na, sa, a), (nb, sb, b) = found[i], found[j]
                 same = sa == sb and frozenset((na, nb)) not in STATES_OF_ONE
-                why = alike(a, b, (outlines[i], outlines[j])) if same else None
+                why = alike(a, b, (outlines[i], outlines[j]), drawn) if same else None
                 if why:
                     failures.append("%s: %s and %s look alike (%s)" % (name, na, nb, why))
     for failure in failures:
