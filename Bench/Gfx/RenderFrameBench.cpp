@@ -46,6 +46,7 @@ public:
             m_strError = "no renderer on this device";
             return;
         }
+        m_spRenderer->SetDeviceCallTiming(true);
         m_kRenderer.SetShaderFolder(SKARVEL_SHADER_DATA);
         m_kRenderer.InitDefaults(&Sdk::CDataTree::GetEmpty());
         if (!m_kRenderer.CreateDeviceObjects(nullptr, m_spRenderer))

@@ -188,6 +188,7 @@ protected:
             m_spEngine = nullptr;
             return CCustomHeroOpening::MakeGuiRenderer();
         }
+        m_spEngine->SetDeviceCallTiming(true);
         return pRenderer;
     }
 

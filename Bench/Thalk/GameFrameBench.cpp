@@ -113,6 +113,9 @@ public:
     // One frame, carried out by GL to its end.
     bool DrawnFrame()
     {
+        // The split reads the device's own timing of its calls.
+        if (NiDX9Renderer* pDevice = GetDevice())
+            pDevice->SetDeviceCallTiming(true);
         const bool bOk = Step();
         if (NiDX9Renderer* pDevice = GetDevice())
             pDevice->Finish();

@@ -47,6 +47,7 @@ public:
                                            NiDX9Renderer::DSFMT_D24X8);
         if (m_spEngine == nullptr)
             return;
+        m_spEngine->SetDeviceCallTiming(true);
         m_kRenderer.SetShaderFolder(std::string(SKARVEL_PROJECT_DIR) + "/Data/3d/Shaders");
         m_kRenderer.InitDefaults(&Sdk::CDataTree::GetEmpty());
         if (!m_kRenderer.CreateDeviceObjects(nullptr, m_spEngine))

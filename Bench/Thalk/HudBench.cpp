@@ -11,7 +11,8 @@
 // BM_HudFrame draws on CEGUI's null renderer; BM_HudFrameOnGl draws the same
 // GUI on the engine's GL device (SDL's "offscreen" driver, llvmpipe), each
 // frame finished with glFinish: there "cegui_us" holds the GUI's drawing on
-// the device and "gl_cpu_us" the part of it spent inside GL's calls.
+// the device. The device does not time its calls, as in the game: timing
+// them would double what they cost.
 #include "DemoMatch.h"                // Demo_Tokyo in the tests' game, host and renderer
 #include "Thalk/Gui/GameGuiFixture.h" // the game's GUI on the null renderer
 
@@ -189,10 +190,6 @@ public:
     void GuiUpdate() { m_gui.Get().Update(static_cast<int>(FRAME_MS)); }
     void HudUpdate() { m_pMatch->GetHud()->Update(FRAME_MS); }
     void GuiRender() { m_gui.Render(); }
-    double GlCpuMicroseconds() const
-    {
-        return m_gui.GetEngine() != nullptr ? m_gui.GetEngine()->GetDeviceCallCpuSeconds() * 1e6 : 0.0;
-    }
 
 private:
     std::filesystem::path m_previous;
@@ -231,7 +228,6 @@ void HudFrame(benchmark::State& state, bool bGl)
     double dMatch = 0.0;
     double dHud = 0.0;
     double dCegui = 0.0;
-    const double dGlCpuBefore = kScene.GlCpuMicroseconds();
     for (auto _ : state)
     {
         const auto kStart = ThreadTime();
@@ -257,8 +253,6 @@ void HudFrame(benchmark::State& state, bool bGl)
     state.counters["hud_share"] = dHud / dFrames / FRAME_US;
     state.counters["cegui_share"] = dCegui / dFrames / FRAME_US;
     state.counters["share_of_frame"] = (dMatch + dHud + dCegui) / dFrames / FRAME_US;
-    if (bGl)
-        state.counters["gl_cpu_us"] = (kScene.GlCpuMicroseconds() - dGlCpuBefore) / dFrames;
     state.counters["life_bars"] = static_cast<double>(pHud->GetActiveLifeBars().size());
     state.counters["team_boxes"] = kScene.CountShownTeamBoxes();
     state.counters["markers"] = static_cast<double>(pHud->GetDamageMarkers().size());

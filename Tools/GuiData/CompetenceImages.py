@@ -74,12 +74,33 @@ def sign(values):
     return "strike"
 
 
-# Spells that act alike by their definition and are told apart by what they
-# throw or do: a star, an orb, a slowing hourglass; a dash, a trick, a burst
-# of speed; a jump; a blink; a roar's waves.
+# Spells that act alike by their definition, or whose kind another spell
+# of the same set has, are told apart by what they throw or do: a star, an
+# orb, a slowing hourglass, a frost flake, a stop sign; a dash, a burst of
+# speed, a jump, a blink, a roar's waves; the silenced lips, the falling
+# star, the fog, the broken curse; the poisoned dagger, the fading ring, the
+# grabbing hook, the knives, the mine, the cloud, the sight; the spin, the
+# crack, the hex's spiral, the head's blow, the insult's bubble, the blood
+# drop, the rock, the fort, the chain's links and the shield. No two
+# competences share a sign.
 OWN_SIGNS = {"MagicStar": "star bolt", "ArcaneOrb": "orb", "LimitationDeVitesse": "slowing bolt",
-             "Sprint": "dash", "JmeDonneLeSpeed": "burst", "Jsuisplusla_Jsuisla": "blink",
-             "Roar": "roar", "Sautdansletas": "leap"}
+             "FrostBolt": "frost bolt", "Halte": "halt", "Silence": "silence", "ChuteDetoile": "falling star",
+             "BrouillardEpais": "fog", "Dispel": "dispel",
+             "PoisonBlade": "poison blade", "Vanish": "vanish", "HopCpourmoi": "grab", "Lancer_de_Couteau": "knives",
+             "Sprint": "dash", "Mine": "mine", "VosPapiers": "cloud", "PrecisPointuAffute": "sight",
+             "JmeDonneLeSpeed": "burst", "Jsuisplusla_Jsuisla": "blink",
+             "Roar": "roar", "360DeMammouth": "spin", "Sautdansletas": "leap", "Fissure": "crack", "Hex": "spiral",
+             "CoupDeBoule": "headbutt", "TaMereElleadelaBarbe": "insult", "MaledictionduSang": "blood drop",
+             "CommeUnRock": "rock", "FortAlamo": "fort", "DefenseurCentral": "links", "Bulwark": "shield"}
+
+
+def inside_polygon(x, y, points):
+    """1 inside the polygon (even-odd rule), else 0."""
+    inside = False
+    for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+        if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+            inside = not inside
+    return 1.0 if inside else 0.0
 
 
 def covers(kind, x, y):
@@ -118,6 +139,88 @@ def covers(kind, x, y):
         hourglass = abs(x - 0.2) < abs(y + 0.15) * 0.8 and abs(y + 0.15) < 0.45
         return max(1.0 if hourglass else 0.0, line(-0.25, -0.6, 0.65, -0.6, 0.06), line(-0.25, 0.3, 0.65, 0.3, 0.06),
                    line(-0.7, 0.7, -0.3, 0.3, 0.07))
+    if kind == "frost bolt":
+        flake = max(line(0.25 - 0.32 * math.cos(a), -0.25 - 0.32 * math.sin(a), 0.25 + 0.32 * math.cos(a),
+                         -0.25 + 0.32 * math.sin(a), 0.05) for a in (0.0, math.pi / 3, 2 * math.pi / 3))
+        return max(flake, line(-0.65, 0.65, 0.05, -0.05, 0.05), dot(0.25, -0.25, 0.09))
+    if kind == "halt":
+        octagon = max(abs(x), abs(y), (abs(x) + abs(y)) / math.sqrt(2))
+        return max(band(octagon - 0.6, 0.07), line(0, -0.32, 0, 0.08, 0.09), dot(0, 0.28, 0.09))
+    if kind == "silence":
+        lips = band(math.hypot(x / 0.6, y / 0.28) - 1.0, 0.25) * 0.999
+        return max(lips, line(-0.65, 0.6, 0.65, -0.6, 0.06))
+    if kind == "falling star":
+        return max(star(0, 0.25, 0.38, 0.16, 5), line(-0.2, -0.8, -0.2, -0.15, 0.04),
+                   line(0.2, -0.8, 0.2, -0.15, 0.04), line(0, -0.9, 0, -0.2, 0.04))
+    if kind == "fog":
+        return max(band(y - y0 - 0.09 * math.sin(x * 7 + y0 * 5), 0.06) * (1.0 if abs(x) < 0.7 else 0.0)
+                   for y0 in (-0.4, 0.0, 0.4))
+    if kind == "dispel":
+        broken = 1.0 if abs(math.sin(2 * math.atan2(y, x))) > 0.35 else 0.0
+        return max(band(r - 0.6, 0.07) * broken, star(0, 0, 0.35, 0.1, 4))
+    if kind == "poison blade":
+        drop = max(dot(0.45, 0.5, 0.15), inside_polygon(x, y, [(0.45, 0.12), (0.32, 0.45), (0.58, 0.45)]))
+        return max(line(-0.55, 0.55, 0.3, -0.3, 0.1), line(0.3, -0.3, 0.5, -0.5, 0.05),
+                   line(-0.5, 0.15, -0.15, 0.5, 0.07), drop)
+    if kind == "vanish":
+        dashes = 1.0 if int((math.atan2(y, x) + math.pi) / (math.pi / 6)) % 2 else 0.0
+        return max(band(r - 0.6, 0.07) * dashes, band(r - 0.3, 0.05) * (1.0 - dashes))
+    if kind == "grab":
+        hook = band(math.hypot(x, y + 0.05) - 0.5, 0.07) if y < -0.05 else 0.0
+        return max(hook, line(-0.5, 0.25, -0.75, -0.05, 0.07), line(-0.5, 0.25, -0.25, -0.05, 0.07),
+                   line(0.5, -0.05, 0.5, 0.2, 0.07), dot(0.5, 0.45, 0.17))
+    if kind == "knives":
+        return max(max(line(-0.45 + d, 0.45 + d, 0.25 + d, -0.25 + d, 0.05), dot(0.25 + d, -0.25 + d, 0.08))
+                   for d in (-0.3, 0.0, 0.3))
+    if kind == "mine":
+        dome = 1.0 if y < 0.3 and math.hypot(x, y - 0.3) < 0.42 else 0.0
+        spikes = max(line(0.5 * math.cos(a), 0.3 - 0.5 * math.sin(a), 0.7 * math.cos(a), 0.3 - 0.7 * math.sin(a),
+                          0.06) for a in (0.5, math.pi / 2, math.pi - 0.5))
+        return max(dome, spikes, line(-0.75, 0.35, 0.75, 0.35, 0.05))
+    if kind == "cloud":
+        cloud = max(dot(-0.3, 0.0, 0.27), dot(0.05, -0.2, 0.33), dot(0.38, 0.02, 0.25)) if y < 0.2 else 0.0
+        return max(cloud, dot(-0.25, 0.5, 0.1), dot(0.15, 0.62, 0.1), dot(0.45, 0.45, 0.08))
+    if kind == "sight":
+        return max(band(r - 0.5, 0.06), line(0, -0.85, 0, -0.25, 0.06), line(0, 0.25, 0, 0.85, 0.06),
+                   line(-0.85, 0, -0.25, 0, 0.06), line(0.25, 0, 0.85, 0, 0.06), dot(0, 0, 0.08))
+    if kind == "spin":
+        angle = math.atan2(y, x)
+        arc = band(r - 0.55, 0.08) if not -1.2 < angle < -0.2 else 0.0
+        head = inside_polygon(x, y, [(0.22, -0.72), (0.7, -0.35), (0.32, -0.2)])
+        return max(arc, head)
+    if kind == "crack":
+        points = [(-0.05, -0.85), (0.2, -0.4), (-0.15, -0.05), (0.2, 0.3), (-0.05, 0.85)]
+        return max(max(line(ax, ay, bx, by, 0.09) for (ax, ay), (bx, by) in zip(points, points[1:])),
+                   line(0.2, -0.4, 0.55, -0.55, 0.05), line(-0.15, -0.05, -0.55, 0.1, 0.05))
+    if kind == "spiral":
+        angle = math.atan2(y, x) + math.pi
+        near = min(abs(r - 0.1 * (angle + 2 * math.pi * k)) for k in range(3))
+        return band(near, 0.06) if r < 0.75 else 0.0
+    if kind == "headbutt":
+        return max(dot(-0.3, 0.05, 0.32), line(0.2, -0.3, 0.55, -0.6, 0.06), line(0.3, 0.05, 0.8, 0.05, 0.06),
+                   line(0.2, 0.4, 0.55, 0.7, 0.06))
+    if kind == "insult":
+        bubble = band((math.hypot(x / 0.72, (y + 0.15) / 0.48) - 1.0) * 0.45, 0.06)
+        tail = max(line(-0.3, 0.27, -0.55, 0.75, 0.06), line(-0.55, 0.75, 0.05, 0.32, 0.06))
+        angry = max(line(-0.4, -0.1, -0.15, -0.3, 0.06), line(-0.15, -0.3, 0.1, -0.05, 0.06),
+                    line(0.1, -0.05, 0.38, -0.28, 0.06))
+        return max(bubble, tail, angry)
+    if kind == "blood drop":
+        return max(dot(0, 0.22, 0.38), inside_polygon(x, y, [(0, -0.7), (-0.33, 0.05), (0.33, 0.05)]))
+    if kind == "rock":
+        return inside_polygon(x, y, [(-0.65, 0.5), (-0.55, -0.05), (-0.2, -0.5), (0.3, -0.45), (0.65, 0.0),
+                                     (0.6, 0.5)])
+    if kind == "fort":
+        wall = 1.0 if abs(x) < 0.65 and -0.15 < y < 0.6 else 0.0
+        merlons = 1.0 if -0.45 < y <= -0.15 and abs(x) < 0.65 and int((x + 0.65) / 0.26) % 2 == 0 else 0.0
+        gate = 1.0 if abs(x) < 0.16 and y > 0.2 else 0.0
+        return max(wall, merlons) * (1.0 - gate)
+    if kind == "links":
+        return max(band(math.hypot(x + 0.28, y) - 0.32, 0.07), band(math.hypot(x - 0.28, y) - 0.32, 0.07))
+    if kind == "shield":
+        outline = [(-0.55, -0.6), (0.55, -0.6), (0.55, 0.05), (0, 0.7), (-0.55, 0.05)]
+        inner = [(-0.4, -0.46), (0.4, -0.46), (0.4, 0.0), (0, 0.5), (-0.4, 0.0)]
+        return max(inside_polygon(x, y, outline) - inside_polygon(x, y, inner), line(0, -0.46, 0, 0.5, 0.06))
     if kind == "dash":
         return max(chevron(0.3, 0.3), chevron(-0.1, 0.3), line(-0.75, 0, -0.45, 0, 0.05))
     if kind == "burst":

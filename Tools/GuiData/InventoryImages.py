@@ -113,12 +113,42 @@ def consumables(px, entries):
         P.paint(px, (n * ICON + 3, 3, ICON - 6, ICON - 6), [(lambda u, v: True, P.DARK)] + layers)
 
 
+def any_of(*shapes):
+    return lambda u, v: any(shape(u, v) for shape in shapes)
+
+
+# Each charm's sign, drawn in thin dark lines over its colour, which stays
+# the most of the picture: a four-leaf clover, a horseshoe, a star and a
+# crescent for the wizard's charms; for each class's luck charm the sign of
+# its hero, a rune, a coin and a key.
+CHARMS = {
+    "grigris_wizard_charm0": any_of(*[P.ring(0.5 + dx, 0.42 + dy, 0.1, 0.06) for dx, dy in
+                                      ((-0.11, 0), (0.11, 0), (0, -0.11), (0, 0.11))],
+                                    P.segment(0.5, 0.55, 0.6, 0.82, 0.06)),
+    "grigris_wizard_charm1": P.minus(P.ring(0.5, 0.5, 0.24, 0.09), lambda u, v: v < 0.42 and abs(u - 0.5) < 0.12),
+    "grigris_wizard_charm2": P.minus(P.star(0.5, 0.52, 0.3), P.star(0.5, 0.52, 0.2)),
+    "grigris_wizard_charm3": P.minus(P.disc(0.5, 0.5, 0.26), P.disc(0.6, 0.42, 0.24)),
+    "grigris_wizard_luck": any_of(P.segment(0.5, 0.2, 0.5, 0.8, 0.07), P.segment(0.5, 0.45, 0.28, 0.24, 0.07),
+                                  P.segment(0.5, 0.45, 0.72, 0.24, 0.07)),
+    "grigris_thief_luck": any_of(P.ring(0.5, 0.5, 0.25, 0.07), P.segment(0.5, 0.33, 0.5, 0.67, 0.07)),
+    "grigris_executioner_luck": any_of(P.ring(0.5, 0.3, 0.12, 0.07), P.segment(0.5, 0.42, 0.5, 0.82, 0.07),
+                                       P.segment(0.5, 0.7, 0.64, 0.7, 0.07), P.segment(0.5, 0.8, 0.6, 0.8, 0.07)),
+}
+
+
+def charms(px, entries):
+    for n, (name, _colour) in enumerate(entries):
+        P.paint(px, (n * ICON + 3, 3, ICON - 6, ICON - 6), [(CHARMS[name], P.DARK)])
+
+
 def files():
     out = {}
     for name, entries in list(ITEMS.items()) + list(SHARED.items()):
         px, regions = icons(entries, name != "Boutons")
         if name == "Consommables":
             consumables(px, entries)
+        elif name == "Grigris":
+            charms(px, entries)
         out[os.path.join("Imagesets", name + ".tga")] = GuiXml.tga_bytes(px)
         out[os.path.join("Imagesets", name + ".imageset")] = imageset(name, regions)
     return out

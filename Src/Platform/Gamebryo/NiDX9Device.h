@@ -50,8 +50,11 @@ public:
     virtual bool IsCompressedTexture(uint32_t) const { return false; }
     // Waits until the device has carried out every call made so far.
     virtual void Finish() {}
-    // Time spent inside the device's graphics-library calls since it opened,
-    // and the calling threads' processor time in them.
+    // Time spent inside the device's graphics-library calls while they are
+    // timed, and the calling threads' processor time in them. Timing is off
+    // at opening: reading a thread's processor time is a system call, two
+    // for each call, which cost the GUI's drawing more than its own calls.
+    virtual void SetCallTiming(bool) {}
     virtual uint64_t GetCallNanoseconds() const { return 0; }
     virtual uint64_t GetCallCpuNanoseconds() const { return 0; }
     virtual uint32_t CreateVolumeTexture(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiDepth,

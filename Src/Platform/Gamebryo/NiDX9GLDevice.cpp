@@ -26,6 +26,7 @@ struct CCallClock
     uint64_t m_uiNanoseconds = 0;
     uint64_t m_uiCpuNanoseconds = 0;
     unsigned int m_uiDepth = 0;
+    bool m_bOn = false;
 };
 
 uint64_t ThreadCpuNanoseconds()
@@ -40,15 +41,16 @@ class CCallTime
 public:
     explicit CCallTime(CCallClock& kClock) : m_kClock(kClock)
     {
-        if (m_kClock.m_uiDepth++ == 0)
+        if (m_kClock.m_uiDepth++ == 0 && m_kClock.m_bOn)
         {
+            m_bTimed = true;
             m_kStart = std::chrono::steady_clock::now();
             m_uiCpuStart = ThreadCpuNanoseconds();
         }
     }
     ~CCallTime()
     {
-        if (--m_kClock.m_uiDepth == 0)
+        if (--m_kClock.m_uiDepth == 0 && m_bTimed)
         {
             m_kClock.m_uiNanoseconds += static_cast<uint64_t>(
                 std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_kStart)
@@ -63,6 +65,7 @@ private:
     CCallClock& m_kClock;
     std::chrono::steady_clock::time_point m_kStart;
     uint64_t m_uiCpuStart = 0;
+    bool m_bTimed = false;
 };
 
 // OpenGL 3.3 core through SDL. The frame buffer is itself an off-screen
@@ -249,6 +252,7 @@ public:
         const CGLCall kCall(*this);
         glFinish();
     }
+    void SetCallTiming(bool bOn) override { m_kCallTime.m_bOn = bOn; }
     uint64_t GetCallNanoseconds() const override { return m_kCallTime.m_uiNanoseconds; }
     uint64_t GetCallCpuNanoseconds() const override { return m_kCallTime.m_uiCpuNanoseconds; }
 

@@ -175,6 +175,7 @@ bool NiDX9Renderer::OpenDevice(const CCreationParameters& kParams)
     if (m_kParams.m_uiBackBufferCount == 0)
         m_kParams.m_uiBackBufferCount = 1;
     m_pkDevice->SetPresentRate(GetPresentRate());
+    m_pkDevice->SetCallTiming(m_bDeviceCallTiming);
     return true;
 }
 
@@ -670,6 +671,13 @@ void NiDX9Renderer::Finish()
     std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
     if (m_pkDevice)
         m_pkDevice->Finish();
+}
+
+void NiDX9Renderer::SetDeviceCallTiming(bool bOn)
+{
+    m_bDeviceCallTiming = bOn;
+    if (m_pkDevice)
+        m_pkDevice->SetCallTiming(bOn);
 }
 
 double NiDX9Renderer::GetDeviceCallSeconds() const

@@ -276,8 +276,12 @@ public:
     bool IsCompressedTexture(uint32_t uiTexture) const;
     // Waits for the device to finish what it was given.
     void Finish();
+    // Whether the device times its graphics-library calls, kept for a
+    // re-created device: off unless asked, as timing a call costs more than
+    // many of the calls themselves.
+    void SetDeviceCallTiming(bool bOn);
     // Seconds spent inside the device's graphics-library calls since it was
-    // (re)created; 0 on the null device.
+    // (re)created, while they are timed; 0 on the null device.
     double GetDeviceCallSeconds() const;
     // The calling threads' processor seconds in those calls.
     double GetDeviceCallCpuSeconds() const;
@@ -402,6 +406,7 @@ private:
     unsigned int m_uiResetCounter = 0;
     unsigned int m_uiFrameCount = 0;
     double m_dFrameWaitSeconds = 0.0;
+    bool m_bDeviceCallTiming = false;
     std::vector<std::pair<LostDeviceNotifyFunc, void*>> m_kLostFuncs;
     std::vector<std::pair<ResetNotifyFunc, void*>> m_kResetFuncs;
     std::map<const NiSourceTexture*, CTexture> m_kTextures;

@@ -617,9 +617,8 @@ void CMatchTestRun::TakeScreenshot(const CActorMatch& kMatch)
     // The effects drawn in the scene: each FX actor's model, with where the
     // simulation has it, and each state FX's shell on its carrier, by the
     // centre of its bounds and the window radius of its bounding sphere.
-    const auto WriteEffect = [&](const std::string& strWhat, const CSceneActor& kActor)
+    const auto WriteModel = [&](const std::string& strWhat, const NiNode* pModel)
     {
-        const NiNode* pModel = kActor.GetObject() ? kActor.GetObject()->GetRoot() : nullptr;
         if (!pModel || !pModel->GetParent() || pModel->GetAppCulled())
             return;
         const NiBound& kBound = pModel->GetWorldBound();
@@ -634,6 +633,8 @@ void CMatchTestRun::TakeScreenshot(const CActorMatch& kMatch)
                           static_cast<double>(afCentre[0]), static_cast<double>(afCentre[1]),
                           static_cast<double>(std::hypot(afTop[0] - afCentre[0], afTop[1] - afCentre[1])));
     };
+    const auto WriteEffect = [&](const std::string& strWhat, const CSceneActor& kActor)
+    { WriteModel(strWhat, kActor.GetObject() ? kActor.GetObject()->GetRoot() : nullptr); };
     for (const FXActor* pFx : kMatch.GetFxActors().GetFxList())
     {
         const NiPoint3 kStep = pFx->GetPosition();
@@ -641,6 +642,14 @@ void CMatchTestRun::TakeScreenshot(const CActorMatch& kMatch)
                                 pFx->GetFx() ? pFx->GetFx()->GetName().c_str() : pFx->GetModelFile().c_str(),
                                 static_cast<double>(kStep.x), static_cast<double>(kStep.y)),
                     *pFx);
+    }
+    for (const CMatchFxActors::CBriefMark& kMark : kMatch.GetFxActors().GetBriefMarks())
+    {
+        const NiNode* pModel = kMark.m_spObject->GetRoot();
+        const NiPoint3 kAt = pModel ? pModel->GetWorldTranslate() : NiPoint3(0.0f, 0.0f, 0.0f);
+        WriteModel(Sdk::Format("brief mark at %.3f %.3f until %.3f", static_cast<double>(kAt.x),
+                               static_cast<double>(kAt.y), static_cast<double>(kMark.m_fEndTime)),
+                   pModel);
     }
     for (const StateFXActor* pState : kMatch.GetFxActors().GetStateFxList())
     {

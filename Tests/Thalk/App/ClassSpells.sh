@@ -14,7 +14,9 @@
 # the heroes learn anything and while the spells are out: no picture holds
 # the missing-texture magenta, no log a texture that failed to load, and
 # each kind of effect in flight (the fog's and the ring of fire's zones)
-# adds pixels of its element's colour to the first picture's. The local
+# adds pixels of its element's colour to the first picture's, and the blink,
+# over within its step, leaves a mark drawn for a while where the blinker
+# left and where it landed. The local
 # hero's team boxes show each mate's learnt spell by its category's picture,
 # and its own spell button the spell the match script made it learn.
 # Usage: ClassSpells.sh <program> <project root> <GuiRegionPixels tool>
@@ -186,7 +188,7 @@ cast_run Thief "$(buy 0 ChirurgieAveugle)
 $(buy 2 Jsuisplusla_Jsuisla)
 $(buy 3 PrecisPointuAffute)
 $(on_target 400 0 ChirurgieAveugle 0)
-$(on_point 440 2 5.5 12.5 Jsuisplusla_Jsuisla)" "420 460"
+$(on_point 440 2 5.5 12.5 Jsuisplusla_Jsuisla)" "420 452 460 500"
 expect Thief "BuySlot Thief (3) : PrecisPointuAffute in slot 0, 0 points left" \
     "FX PrecisPointuAffute launched by Thief at phase 1 on Thief" "(FXActor::GiveDamage-1)" \
     "FX ChirurgieAveugle launched by Thief" "(FXProba::GiveDamage)" "FX ChirurgieAveugle_" \
@@ -202,6 +204,38 @@ once()
     [ "$count" -eq 1 ] || MISSING+=("$1: \"$2\" once, $count seen")
 }
 once Thief "State FX Precision on Thief (3) for 0.000 s"
+# The blink acts and ends in one step (about 447): the picture at 452 shows
+# its violet mark on the ground where the blinker (Thief 2) stood at 420 and
+# where it stands now, which the picture at 420 lacks there; at 500 the marks
+# are gone.
+BLINK=150,90,200
+# thief2_at <picture>: the blinker's ground place and its feet in the window.
+thief2_at()
+{
+    awk -v n="$1" '/Screenshot at step/ { k++ } k == n' "$WORK/Thief.out" |
+        sed -nE 's/.*Screenshot hero Thief \(2\) from ([0-9.-]+) ([0-9.-]+) to .*, stepped at ([0-9.-]+) ([0-9.-]+),.*/\3 \4 \1 \2/p'
+}
+marks="$(awk '/Screenshot at step/ { k++ } k == 3' "$WORK/Thief.out" |
+    sed -nE 's/.*Screenshot brief mark at ([0-9.-]+) ([0-9.-]+) until [0-9.]+ at ([0-9.-]+) ([0-9.-]+), radius ([0-9.]+)$/\1 \2 \3 \4 \5/p')"
+read -r from_x from_y _ <<< "$(thief2_at 2)"
+read -r to_x to_y _ <<< "$(thief2_at 3)"
+for place in "$from_x $from_y" "$to_x $to_y"; do
+    read -r px py <<< "$place"
+    mark="$(awk -v x="$px" -v y="$py" '($1 - x) ^ 2 + ($2 - y) ^ 2 < 0.5 { print $3, $4, $5; exit }' <<< "$marks")"
+    if [ -z "$mark" ]; then
+        MISSING+=("Thief: the blink's mark at $px $py in the picture at 452 (marks: ${marks:-none})")
+        continue
+    fi
+    read -r mx my mr <<< "$mark"
+    box=$(awk -v x="$mx" -v y="$my" -v r="$mr" 'BEGIN { printf "%d,%d,%d,%d", x - r, y - r, 2 * r, 2 * r }')
+    "$PIXELS" "${CAST_SHOTS[2]}" "Mark=$box:$BLINK:150px" > "$WORK/pixels" ||
+        MISSING+=("Thief: the blink's mark at $px $py drawn ($(cat "$WORK/pixels"))")
+    ! "$PIXELS" "${CAST_SHOTS[1]}" "Before=$box:$BLINK:10px" > "$WORK/pixels" ||
+        MISSING+=("Thief: no violet at $px $py before the blink ($(cat "$WORK/pixels"))")
+done
+[ "$from_x $from_y" != "$to_x $to_y" ] || MISSING+=("Thief: the blinker moved ($from_x $from_y)")
+! awk '/Screenshot at step/ { k++ } k == 5' "$WORK/Thief.out" | grep -qF "Screenshot brief mark" ||
+    MISSING+=("Thief: the blink's marks gone by 500")
 
 cast_run Executioner "$(buy 0 Sautdansletas)
 $(buy 2 CommeUnRock)

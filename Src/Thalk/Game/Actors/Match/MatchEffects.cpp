@@ -3,6 +3,7 @@
 #include "Gfx/Object.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Match/ActorSelection.h"
+#include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 #include "Thalk/Game/Actors/Match/MatchPresentation.h"
 #include "Thalk/Game/Mecanisms/Mecanism.h"
 
@@ -115,6 +116,7 @@ void CActorMatch::UpdateEffects(std::int32_t iDtMs)
     for (CActorClicFX* pClic : {m_spClicLeaver.get(), m_spClicLoser.get()})
         if (pClic)
             pClic->Update(iDtMs);
+    m_pFxActors->UpdateBriefMarks(m_fDisplayTime);
 }
 
 void CActorMatch::ShowEffect(std::size_t uiEffect, CCharacter& kCharacter)

@@ -22,6 +22,8 @@ namespace
 constexpr std::int32_t EFFECT_AREA_MAP = 11;
 constexpr float MAP_RADIUS = 10000000.0f;
 constexpr float BLINK_STEP = 0.1f;
+// How long a player sees where a blinking hero left and where he landed.
+constexpr float BLINK_MARK_SECONDS = 0.6f;
 constexpr std::int32_t GAME_MODE_ONE_CHEST_FOR_ALL = 0;
 constexpr std::int32_t MARKER_LOVE = 3;
 constexpr std::int32_t MARKER_KIND_NORMAL = 0;
@@ -171,6 +173,10 @@ void FXJsuisplusla_Jsuisla::OnAffect(const NiPoint3& kPoint)
                    pLauncher->GetCharacterId());
     pLauncher->SetCurrentCommand(CCommandInfos(COMMAND_MOVING, kDestination));
     pMatch->GetFxActors().NotifyZones(pLauncher);
+    // The blink acts and ends within this step: its mark stays on the ground
+    // where the hero left and where he landed while the display catches up.
+    pMatch->GetFxActors().ShowBriefMark(GetModelFile(), kFrom, BLINK_MARK_SECONDS);
+    pMatch->GetFxActors().ShowBriefMark(GetModelFile(), kDestination, BLINK_MARK_SECONDS);
 }
 
 NiPoint3 FXMine::SnapPosition(const NiPoint3& kPoint, const NiPoint3& kMinePosition)

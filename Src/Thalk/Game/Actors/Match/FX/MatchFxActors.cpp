@@ -1,5 +1,6 @@
 #include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 
+#include "Gfx/Object.h"
 #include "Platform/Gamebryo/NiCamera.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Assert.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace Thalk
 {
@@ -499,6 +501,51 @@ void CMatchFxActors::CreateAfterEffect(std::shared_ptr<Gfx::CObject> spObject, s
     }
 }
 
+void CMatchFxActors::ShowBriefMark(const std::string& strModelFile, const NiPoint3& kPosition, float fSeconds)
+{
+    NiNode* pWorld = GetWorldNode();
+    if (!pWorld || strModelFile.empty() || !(fSeconds > 0.0f))
+        return;
+    const Sdk::CPath model(strModelFile);
+    const NiPoint3 kGround(kPosition.x, kPosition.y, 0.0f);
+    const CSceneActorInit kInit(&m_kMatch, kGround, model.GetParent(), model);
+    if (!kInit.m_kInit3DCharacter.m_pRenderer)
+        return;
+    auto spObject = std::make_shared<Gfx::CObject>();
+    NiNode* pRoot = spObject->Init(kInit.m_kInit3DCharacter) ? spObject->GetRoot() : nullptr;
+    if (!pRoot)
+        return;
+    pRoot->SetTranslate(kGround);
+    pWorld->AttachChild(pRoot);
+    pRoot->Update(m_kMatch.GetDisplayTime());
+    const float fStart = m_kMatch.GetMatchTime();
+    m_vkBriefMarks.push_back({std::move(spObject), fStart, fStart + fSeconds});
+}
+
+void CMatchFxActors::UpdateBriefMarks(float fDisplayTime)
+{
+    constexpr float LAST_SCALE = 0.4f;
+    for (auto it = m_vkBriefMarks.begin(); it != m_vkBriefMarks.end();)
+    {
+        NiNode* pRoot = it->m_spObject->GetRoot();
+        if (fDisplayTime >= it->m_fEndTime)
+        {
+            if (pRoot && pRoot->GetParent())
+                pRoot->GetParent()->DetachChild(pRoot);
+            it = m_vkBriefMarks.erase(it);
+            continue;
+        }
+        const float fShare =
+            std::clamp((fDisplayTime - it->m_fStartTime) / (it->m_fEndTime - it->m_fStartTime), 0.0f, 1.0f);
+        if (pRoot)
+        {
+            pRoot->SetScale(1.0f - (1.0f - LAST_SCALE) * fShare);
+            pRoot->Update(fDisplayTime);
+        }
+        ++it;
+    }
+}
+
 void CMatchFxActors::StepObjects(std::int32_t iDtMs)
 {
     // Retiring may launch follow-ups, which join the list: walk until no
@@ -556,5 +603,6 @@ void CMatchFxActors::Clear()
     m_lpStateFx.clear();
     m_vpDeletedStateFx.clear();
     m_vkAfterEffects.clear();
+    UpdateBriefMarks(std::numeric_limits<float>::infinity());
 }
 } // namespace Thalk

@@ -115,6 +115,20 @@ public:
     // The model of an ended FX, shown for that long as a plain scene actor.
     void CreateAfterEffect(std::shared_ptr<Gfx::CObject> spObject, std::int32_t iLifetimeMs);
 
+    // A mark of what an FX did in one step, drawn on the ground at the place
+    // for that long of the match's time: the display's alone, no actor, so
+    // the simulation never meets it. It shrinks to two fifths as it goes.
+    struct CBriefMark
+    {
+        std::shared_ptr<Gfx::CObject> m_spObject;
+        float m_fStartTime;
+        float m_fEndTime;
+    };
+    void ShowBriefMark(const std::string& strModelFile, const NiPoint3& kPosition, float fSeconds);
+    // Each frame: the marks at the display's time, those over taken away.
+    void UpdateBriefMarks(float fDisplayTime);
+    const std::vector<CBriefMark>& GetBriefMarks() const { return m_vkBriefMarks; }
+
     // The object step: finished FX actors leave (their follow-ups played,
     // their after-effect left, OnEnd told), finished state-FX actors leave,
     // removed state-FX records are freed, after-effects run out.
@@ -153,6 +167,7 @@ private:
     std::list<StateFXActor*> m_lpStateFx;
     std::vector<std::unique_ptr<StateFX>> m_vpDeletedStateFx;
     std::vector<CAfterEffect> m_vkAfterEffects;
+    std::vector<CBriefMark> m_vkBriefMarks;
 };
 
 // Registers under the key the builder of the FX actor class; false for a
