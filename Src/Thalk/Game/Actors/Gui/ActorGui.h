@@ -73,6 +73,7 @@ class CActorGuiInputs;
 class CGuiActorHost;
 class CGuiCustomScene;
 class CGuiManager;
+class CGuiRightClickManager;
 class CPreGameAnimation;
 class MarrakBlueList;
 struct SGuiCardSpell;
@@ -2201,6 +2202,8 @@ private:
     std::size_t CountRelationships(int iRelationship) const;
     // The cache's records of a list in its order.
     std::vector<const GC::FriendsManagement::RelationshipData*> OrderRelationships(int iRelationship) const;
+    // The rows of a list show the page's records in its order: rows listed
+    // already are given their new record, missing ones made, extra ones go.
     void FillRelationshipList(int iRelationship);
     void RefillRelationshipList(int iRelationship);
     void UpdateRelationshipPager();
@@ -2208,6 +2211,8 @@ private:
     // a batch; the caller checked that the user has none.
     void AddRelationshipRow(CEGUI::ItemListbox* pList, const GC::FriendsManagement::RelationshipData& kData,
                             int iRelationship);
+    void ShowRecordOnRow(CEGUI::ItemEntry* pRow, const GC::FriendsManagement::RelationshipData& kData,
+                         CGuiRightClickManager* pMenu);
     void ReleaseRelationshipRows(CEGUI::Window* pRowOrList);
     void EmptyRelationshipList(CEGUI::Window* pList);
     void SubscribeSearch();
