@@ -531,7 +531,11 @@ void CStateGuiStart::AddRelationshipRow(CEGUI::ItemListbox* pList, const FM::Rel
 {
     const FM::RelationshipData* pData = &kData;
     const std::uint32_t uiUserId = pData->userstatus().id();
-    const std::string strRow = GetRelationshipRowName(iRelationship, uiUserId);
+    // A row kept by a page turned shows another user than its name's: a
+    // new row of that name takes a number after it.
+    std::string strRow = GetRelationshipRowName(iRelationship, uiUserId);
+    for (unsigned uiNumber = 2; pList->getContentPane()->isChild(strRow); ++uiNumber)
+        strRow = GetRelationshipRowName(iRelationship, uiUserId) + "_" + std::to_string(uiNumber);
     const std::string& strUser = pData->userstatus().name();
     const std::uint32_t uiHeroId = pData->has_herobasicinfo() ? pData->herobasicinfo().id() : 0;
     const std::string strHero = SocialRows::GetRelationshipHeroText(*pData);
