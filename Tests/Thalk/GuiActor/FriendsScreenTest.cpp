@@ -365,6 +365,29 @@ TEST_F(FriendsScreen, TurnedPagesShowTheirRecordsOnTheRowsKept)
     EXPECT_FALSE(pButton->isChild(201u));
 }
 
+// The screen left, its rows are out of the lists at once and destroyed a few
+// a frame, the screen after it drawn meanwhile.
+TEST_F(FriendsScreen, TheRowsOfAScreenLeftGoAFewAFrame)
+{
+    for (std::uint32_t i = 1; i <= 200; ++i)
+        Friends().AddFriend(i, Relation(i, "u" + std::to_string(i), "Online"));
+    Friends().AddIgnored(9000, Relation(9000, "mallory", "Offline"));
+    Open();
+    const CEGUI::ItemListbox* pList = List(CStateGuiStart::FRIENDS_LIST);
+    const CEGUI::Window* pFirst = pList->getItemFromIndex(0);
+    const CEGUI::Window* pLast = pList->getItemFromIndex(199);
+    const CEGUI::WindowManager& kWindows = CEGUI::WindowManager::getSingleton();
+    m_pState->CloseFriends();
+    ASSERT_TRUE(kWindows.isAlive(pFirst));
+    EXPECT_EQ(pFirst->getParent(), nullptr);
+    GameFrame();
+    // The oldest first.
+    EXPECT_FALSE(kWindows.isAlive(pFirst));
+    EXPECT_TRUE(kWindows.isAlive(pLast));
+    GameFrames(10);
+    EXPECT_FALSE(kWindows.isAlive(pLast));
+}
+
 // Each sort button orders the list shown by its column and direction; the
 // other list keeps its order.
 TEST_F(FriendsScreen, SortButtonsOrderTheListShown)

@@ -2215,6 +2215,10 @@ private:
                          CGuiRightClickManager* pMenu);
     void ReleaseRelationshipRows(CEGUI::Window* pRowOrList);
     void EmptyRelationshipList(CEGUI::Window* pList);
+    // A left screen's rows leave their list at once and are destroyed a few
+    // a frame, the oldest first; all at once when the state goes.
+    void SetRelationshipRowsAside(CEGUI::Window* pList);
+    void DestroyRowsSetAside(std::size_t uiRows);
     void SubscribeSearch();
     bool IsFriendsTabShown(bool* pbConsistent) const;
     void ReleaseListItemWindows(const CEGUI::Window* pAncestor);
@@ -2229,6 +2233,8 @@ private:
     void MeasureListItemHeight();
 
     std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpListItemWindows;
+    // The newest last, the oldest at the back.
+    std::vector<CEGUI::Window*> m_vpRowsSetAside;
     float m_afRelationshipColumns[10] = {};
     SRelationshipView m_aRelationshipViews[2];
     float m_afSearchColumns[10] = {};

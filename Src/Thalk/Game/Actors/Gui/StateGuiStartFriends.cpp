@@ -351,7 +351,7 @@ bool CStateGuiStart::CloseFriends()
     // The ignored users' rows, made after the friends', go first.
     for (const char* szList : {IGNORED_LIST, FRIENDS_LIST})
         if (CEGUI::Window* pList = GuiData::GetWindow(szList))
-            EmptyRelationshipList(pList);
+            SetRelationshipRowsAside(pList);
     RemoveSubscriptions(FRIENDS_OWNER);
     UnsubscribeByName(FRIENDS_OWNER);
     UnloadScreenLayout("friends.layout");
@@ -762,6 +762,50 @@ void CStateGuiStart::EmptyRelationshipList(CEGUI::Window* pList)
     ReleaseRelationshipRows(pList);
     GuiData::ClearList(pList);
     pList->setVisible(bVisible);
+}
+
+// CEGUI's destruction of the windows of two lists' rows, each after a look
+// through every window made before it, took the frame after the screen was
+// left 100 to 300 ms: the rows leave the lists, their wrappers and menu
+// items go, and the windows go a few a frame (DestroyRowsSetAside).
+void CStateGuiStart::SetRelationshipRowsAside(CEGUI::Window* pList)
+{
+    auto* pItems = dynamic_cast<CEGUI::ItemListBase*>(pList);
+    if (pItems == nullptr)
+        return;
+    const bool bVisible = pList->isVisible();
+    pList->setVisible(false);
+    ReleaseRelationshipRows(pList);
+    Sdk::GuiGuard("setting rows aside",
+                  [&]
+                  {
+                      pItems->beginInitialisation();
+                      while (pItems->getItemCount() > 0)
+                      {
+                          CEGUI::ItemEntry* pRow = pItems->getItemFromIndex(pItems->getItemCount() - 1);
+                          // Its list would destroy it at once.
+                          pRow->setDestroyedByParent(false);
+                          pItems->removeItem(pRow);
+                          m_vpRowsSetAside.push_back(pRow);
+                      }
+                      pItems->endInitialisation();
+                  });
+    pList->setVisible(bVisible);
+}
+
+// The oldest rows first, each freed at once: its look through the windows
+// made before it finds none of the rows made after it.
+void CStateGuiStart::DestroyRowsSetAside(std::size_t uiRows)
+{
+    CEGUI::WindowManager* pWindows = CEGUI::WindowManager::getSingletonPtr();
+    for (std::size_t i = 0; i < uiRows && !m_vpRowsSetAside.empty(); ++i)
+    {
+        CEGUI::Window* pRow = m_vpRowsSetAside.back();
+        m_vpRowsSetAside.pop_back();
+        // A GUI torn down took its windows along.
+        if (pWindows != nullptr && pWindows->isAlive(pRow))
+            GuiData::DestroyWindow(pRow);
+    }
 }
 
 // The wrappers and right-click items of a row, or of every row of a list,
