@@ -178,6 +178,7 @@ void CInputScript::OnLogLine(const std::string& strLine)
         if (!kAwait.bSeen && strLine.find(kAwait.strText) != std::string::npos)
         {
             kAwait.bSeen = true;
+            WriteTime("seen", kAwait.strText);
         }
     }
 }
@@ -390,6 +391,17 @@ bool CInputScript::LoadFromEnvironment(std::string& strError)
         m_strFeedPath = szFeed;
         m_bFromFile = true;
     }
+    if (const char* szTimes = std::getenv(TIMES_VARIABLE); szTimes != nullptr && !bLoaded)
+    {
+        std::lock_guard<std::mutex> kLock(m_pAwaits->kLock);
+        m_pAwaits->pTimes.reset(std::fopen(szTimes, "w"));
+        m_pAwaits->kStart = std::chrono::steady_clock::now();
+        if (m_pAwaits->pTimes == nullptr)
+        {
+            strError = std::string("Input script times ") + szTimes + " cannot be written";
+            return false;
+        }
+    }
     const char* szPath = std::getenv(FILE_VARIABLE);
     if (szPath == nullptr || bLoaded)
     {
@@ -432,6 +444,21 @@ void CInputScript::NextProgramFrame()
         ReadFeed();
     }
     NextFrame();
+    std::lock_guard<std::mutex> kLock(m_pAwaits->kLock);
+    WriteTime("frame", std::to_string(m_iFrame));
+}
+
+void CInputScript::WriteTime(const char* szWord, const std::string& strText)
+{
+    std::FILE* pTimes = m_pAwaits->pTimes.get();
+    if (pTimes == nullptr)
+    {
+        return;
+    }
+    const std::chrono::duration<double, std::milli> kSince = std::chrono::steady_clock::now() - m_pAwaits->kStart;
+    std::fprintf(pTimes, "%s %.1f %s\n", szWord, kSince.count(), strText.c_str());
+    // At once: the test may read the file while the program runs.
+    std::fflush(pTimes);
 }
 
 void CInputScript::ReadFeed()

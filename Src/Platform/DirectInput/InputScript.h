@@ -32,9 +32,18 @@
 // before the await's frame, the script goes on at once: the frames up to it
 // are skipped, and every later frame comes as much sooner. An await without
 // a text keeps all the frames it asks for.
+//
+// A test that measures what a player waits for names a file in
+// SKARVEL_DIRECTINPUT_TIMES: each of the program's input updates, one a
+// frame, appends "frame <ms> <frame>", the milliseconds since the script was
+// read, on the steady clock, and the script's frame after the update; each
+// await's line, as it comes, "seen <ms> <text>". A frame a player sees
+// lasts from one update to the next.
 
 #include "Platform/DirectInput/DirectInput.h"
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <istream>
 #include <memory>
@@ -116,6 +125,7 @@ public:
     static constexpr const char* FILE_VARIABLE = "SKARVEL_DIRECTINPUT_SCRIPT";
     static constexpr const char* FEED_VARIABLE = "SKARVEL_DIRECTINPUT_FEED";
     static constexpr const char* READ_SUFFIX = ".read";
+    static constexpr const char* TIMES_VARIABLE = "SKARVEL_DIRECTINPUT_TIMES";
     // Adds the events of the file that the environment names, once; true
     // without one. A file that cannot be read, or a line that is not an
     // event, answers false with the reason.
@@ -180,11 +190,14 @@ private:
         std::string strText;
         bool bSeen;
     };
-    // The awaits, which the log's lines reach from any thread.
+    // The awaits, which the log's lines reach from any thread, and the
+    // file of times, which they write to.
     struct CAwaits
     {
         std::mutex kLock;
         std::vector<CAwait> vAwaits;
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> pTimes{nullptr, &std::fclose};
+        std::chrono::steady_clock::time_point kStart;
     };
     struct CFailure
     {
@@ -210,6 +223,8 @@ private:
     // The event's frame, offset, in *piFrame when given.
     bool AddLine(const std::string& strLine, int iFrameOffset, std::string& strError, int* piFrame = nullptr);
     void Apply(const CEvent& kEvent);
+    // A line "<word> <ms> <text>" of the file of times, under the awaits' lock.
+    void WriteTime(const char* szWord, const std::string& strText);
     HRESULT TakeFailure(EDevice eDevice, ECall eCall);
     void Record(EDevice eDevice, ECall eCall, Platform::Win32::DWORD dwArgument, HRESULT hResult);
 

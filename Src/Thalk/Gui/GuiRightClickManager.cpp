@@ -423,6 +423,24 @@ void CGuiRightClickManager::SetWindowTarget(const std::string& strKey, const std
     pItem->SetSecondName(strSecondName);
 }
 
+bool CGuiRightClickManager::SetTargetOfWindow(const CEGUI::Window* pWindow, uint32_t uiUserId, int32_t iHeroId,
+                                              const std::string& strUserName, const std::string& strSecondName)
+{
+    bool bFound = false;
+    for (const auto& pItem : m_vpItems)
+        if (pItem && pWindow != nullptr && pItem->m_pWindow == pWindow)
+        {
+            pItem->SetTarget(uiUserId, iHeroId);
+            pItem->SetUserName(strUserName);
+            pItem->SetSecondName(strSecondName);
+            bFound = true;
+        }
+    // A menu open on the row would act on its former user.
+    if (bFound && m_pOpenItem != nullptr && m_pOpenItem->m_pWindow == pWindow)
+        CloseMenu();
+    return bFound;
+}
+
 template <class TMatch> void CGuiRightClickManager::RemoveIf(TMatch&& match)
 {
     CloseMenu();

@@ -158,6 +158,10 @@ public:
     // key when it has none yet (a slot that a player takes and leaves).
     void SetWindowTarget(const std::string& strKey, const std::string& strWindow, int32_t eKind, uint32_t uiUserId,
                          int32_t iHeroId, const std::string& strUserName, const std::string& strSecondName);
+    // The entries of that window made to stand for another target, found by
+    // the window (a list's row shows another record); false when it has none.
+    bool SetTargetOfWindow(const CEGUI::Window* pWindow, uint32_t uiUserId, int32_t iHeroId,
+                           const std::string& strUserName, const std::string& strSecondName);
     void RemoveItems(const std::string& strKey);
     void RemoveItemsOfWindow(const std::string& strWindow);
     void RemoveItemsOfUser(const std::string& strUserName);

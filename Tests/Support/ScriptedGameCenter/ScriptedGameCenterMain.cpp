@@ -37,7 +37,7 @@
 // flood of lines (CScriptedGameCenterServer::ServeChatFlood).
 //
 // In "crowd" mode Alice's friends are Bob, Carol and as many more as make
-// CROWD_FRIENDS, her ignored users CROWD_IGNORED
+// CROWD_FRIENDS, her ignored users CROWD_IGNORED; "crowd:<n>" makes n of each
 // (CScriptedGameCenterServer::ServeCrowdedRelationships).
 //
 // Each of the table's cancelled participations and sync failure reports is printed as "report <type> account <id>
@@ -45,11 +45,11 @@
 // "syncfailure-<n>.log" (n counts the table's reports from 0) and named at the line's end as "file <name>".
 //
 // Usage: ScriptedGameCenter <folder> <seconds to live>
-// [normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social|flood|crowd] [port] Listens on the port
-// given (a server started again in the same folder, with the same authority), else on one the system chooses. Prints
-// "port <n>" and "ca <file>" once listening, then "request <type>" for each request as it arrives (in "inventory" mode
-// an inventory save is followed by a "carried hero <id> slot <n> equipable <id> quantity <n>" line per item the heroes
-// carry). Ends by itself after the given time.
+// [normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social|flood|crowd|crowd:<n>] [port] Listens on
+// the port given (a server started again in the same folder, with the same authority), else on one the system chooses.
+// Prints "port <n>" and "ca <file>" once listening, then "request <type>" for each request as it arrives (in
+// "inventory" mode an inventory save is followed by a "carried hero <id> slot <n> equipable <id> quantity <n>" line per
+// item the heroes carry). Ends by itself after the given time.
 #include "Support/GameCenter/ScriptedGameCenterServer.h"
 #include "Support/GameCenter/ScriptedInventory.h"
 #include "Support/GameCenter/TestCertificates.h"
@@ -73,6 +73,21 @@ namespace
 {
 constexpr std::uint32_t CROWD_FRIENDS = 100000;
 constexpr std::uint32_t CROWD_IGNORED = 100000;
+
+// The relationships of each list of a "crowd" mode, 0 for another mode or a
+// count that is not one (2 to 1,000,000).
+std::uint32_t CrowdSize(const std::string& strMode)
+{
+    if (strMode == "crowd")
+        return CROWD_FRIENDS;
+    const std::string strPrefix = "crowd:";
+    if (strMode.compare(0, strPrefix.size(), strPrefix) != 0 || strMode.size() == strPrefix.size() ||
+        strMode.size() > strPrefix.size() + 7 ||
+        strMode.find_first_not_of("0123456789", strPrefix.size()) != std::string::npos)
+        return 0;
+    const unsigned long ulSize = std::stoul(strMode.substr(strPrefix.size()));
+    return ulSize >= 2 && ulSize <= 1000000 ? static_cast<std::uint32_t>(ulSize) : 0;
+}
 } // namespace
 
 int main(int iArgc, char** ppArgv)
@@ -83,12 +98,13 @@ int main(int iArgc, char** ppArgv)
     if (iSeconds <= 0 || iPort < 0 || iPort > 65535 ||
         (strMode != "normal" && strMode != "drop" && strMode != "home" && strMode != "nohero" && strMode != "hostile" &&
          strMode != "inventory" && strMode != "news" && strMode != "heroes" && strMode != "table" &&
-         strMode != "homefail" && strMode != "social" && strMode != "flood" && strMode != "crowd"))
+         strMode != "homefail" && strMode != "social" && strMode != "flood" && CrowdSize(strMode) == 0))
     {
         std::fprintf(
             stderr,
             "usage: ScriptedGameCenter <folder> <seconds to live> "
-            "[normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social|flood|crowd] [port]\n");
+            "[normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social|flood|crowd|crowd:<n>] "
+            "[port]\n");
         return 2;
     }
     const std::filesystem::path folder(ppArgv[1]);
@@ -233,8 +249,8 @@ int main(int iArgc, char** ppArgv)
         server.ServeSocial();
     if (strMode == "flood")
         server.ServeChatFlood();
-    if (strMode == "crowd")
-        server.ServeCrowdedRelationships(CROWD_FRIENDS, CROWD_IGNORED);
+    if (const std::uint32_t uiCrowd = CrowdSize(strMode); uiCrowd > 0)
+        server.ServeCrowdedRelationships(uiCrowd, strMode == "crowd" ? CROWD_IGNORED : uiCrowd);
     std::printf("port %s\nca %s\n", server.Port().c_str(), authority.CertFile().string().c_str());
     std::fflush(stdout);
     std::size_t uiPrinted = 0;

@@ -326,6 +326,68 @@ TEST_F(FriendsScreen, ALongListShowsPageByPage)
     EXPECT_EQ(Thalk::CRightClickContext::GetInstance().m_uiUserId, 249u);
 }
 
+// A page turned keeps the rows it has and shows its records on them: after
+// a short last page, a sort whose first page puts a kept row's first user
+// far down makes the rows missing beside the kept ones, every record once.
+TEST_F(FriendsScreen, TurnedPagesShowTheirRecordsOnTheRowsKept)
+{
+    for (std::uint32_t i = 1; i <= 250; ++i)
+        Friends().AddFriend(i, Relation(i, "u" + std::to_string(1000 + i), i % 2 ? "Online" : "Offline", "Hero", 1));
+    Open();
+    CEGUI::ItemListbox* pList = List(CStateGuiStart::FRIENDS_LIST);
+    const auto ids = [pList]()
+    {
+        std::vector<std::uint32_t> vIds;
+        for (std::size_t i = 0; i < pList->getItemCount(); ++i)
+            vIds.push_back(pList->getItemFromIndex(i)->getID());
+        return vIds;
+    };
+    const CEGUI::ItemEntry* pFirstRow = pList->getItemFromIndex(0);
+    Fire(CStateGuiStart::FRIENDS_PAGE_ON);
+    ASSERT_EQ(ids().size(), 50u);
+    EXPECT_EQ(ids().front(), 201u);
+    EXPECT_EQ(pList->getItemFromIndex(0), pFirstRow);
+    EXPECT_EQ(CellText(CStateGuiStart::FRIENDS_LIST, 201, CStateGuiStart::CELL_USER_NAME), "u1201");
+    // The offline users (even ids) first: user 30 comes at row 15, user 51
+    // (a kept row's name is that of user 50) after the 125 offline ones.
+    Fire("friends/Window/header/StatusUp");
+    std::vector<std::uint32_t> vExpected;
+    for (std::uint32_t i = 2; i <= 250; i += 2)
+        vExpected.push_back(i);
+    for (std::uint32_t i = 1; vExpected.size() < 200; i += 2)
+        vExpected.push_back(i);
+    EXPECT_EQ(ids(), vExpected);
+    EXPECT_EQ(CellText(CStateGuiStart::FRIENDS_LIST, 51, CStateGuiStart::CELL_USER_NAME), "u1051");
+    EXPECT_EQ(CellText(CStateGuiStart::FRIENDS_LIST, 30, CStateGuiStart::CELL_HERO_NAME), "Hero");
+    // The cross of a kept row is the user's it shows now.
+    const CEGUI::Window* pButton = pList->getItemFromIndex(0)->getChild(CStateGuiStart::CELL_ROW_BUTTON);
+    EXPECT_TRUE(pButton->isChild(2u));
+    EXPECT_FALSE(pButton->isChild(201u));
+}
+
+// The screen left, its rows are out of the lists at once and destroyed a few
+// a frame, the screen after it drawn meanwhile.
+TEST_F(FriendsScreen, TheRowsOfAScreenLeftGoAFewAFrame)
+{
+    for (std::uint32_t i = 1; i <= 200; ++i)
+        Friends().AddFriend(i, Relation(i, "u" + std::to_string(i), "Online"));
+    Friends().AddIgnored(9000, Relation(9000, "mallory", "Offline"));
+    Open();
+    const CEGUI::ItemListbox* pList = List(CStateGuiStart::FRIENDS_LIST);
+    const CEGUI::Window* pFirst = pList->getItemFromIndex(0);
+    const CEGUI::Window* pLast = pList->getItemFromIndex(199);
+    const CEGUI::WindowManager& kWindows = CEGUI::WindowManager::getSingleton();
+    m_pState->CloseFriends();
+    ASSERT_TRUE(kWindows.isAlive(pFirst));
+    EXPECT_EQ(pFirst->getParent(), nullptr);
+    GameFrame();
+    // The oldest first.
+    EXPECT_FALSE(kWindows.isAlive(pFirst));
+    EXPECT_TRUE(kWindows.isAlive(pLast));
+    GameFrames(10);
+    EXPECT_FALSE(kWindows.isAlive(pLast));
+}
+
 // Each sort button orders the list shown by its column and direction; the
 // other list keeps its order.
 TEST_F(FriendsScreen, SortButtonsOrderTheListShown)

@@ -73,6 +73,7 @@ class CActorGuiInputs;
 class CGuiActorHost;
 class CGuiCustomScene;
 class CGuiManager;
+class CGuiRightClickManager;
 class CPreGameAnimation;
 class MarrakBlueList;
 struct SGuiCardSpell;
@@ -2210,6 +2211,8 @@ private:
     std::size_t CountRelationships(int iRelationship) const;
     // The cache's records of a list in its order.
     std::vector<const GC::FriendsManagement::RelationshipData*> OrderRelationships(int iRelationship) const;
+    // The rows of a list show the page's records in its order: rows listed
+    // already are given their new record, missing ones made, extra ones go.
     void FillRelationshipList(int iRelationship);
     void RefillRelationshipList(int iRelationship);
     void UpdateRelationshipPager();
@@ -2217,8 +2220,14 @@ private:
     // a batch; the caller checked that the user has none.
     void AddRelationshipRow(CEGUI::ItemListbox* pList, const GC::FriendsManagement::RelationshipData& kData,
                             int iRelationship);
+    void ShowRecordOnRow(CEGUI::ItemEntry* pRow, const GC::FriendsManagement::RelationshipData& kData,
+                         CGuiRightClickManager* pMenu);
     void ReleaseRelationshipRows(CEGUI::Window* pRowOrList);
     void EmptyRelationshipList(CEGUI::Window* pList);
+    // A left screen's rows leave their list at once and are destroyed a few
+    // a frame, the oldest first; all at once when the state goes.
+    void SetRelationshipRowsAside(CEGUI::Window* pList);
+    void DestroyRowsSetAside(std::size_t uiRows);
     void SubscribeSearch();
     bool IsFriendsTabShown(bool* pbConsistent) const;
     void ReleaseListItemWindows(const CEGUI::Window* pAncestor);
@@ -2233,6 +2242,8 @@ private:
     void MeasureListItemHeight();
 
     std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpListItemWindows;
+    // The newest last, the oldest at the back.
+    std::vector<CEGUI::Window*> m_vpRowsSetAside;
     float m_afRelationshipColumns[10] = {};
     SRelationshipView m_aRelationshipViews[2];
     float m_afSearchColumns[10] = {};

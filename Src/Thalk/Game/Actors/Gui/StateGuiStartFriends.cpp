@@ -26,6 +26,7 @@
 
 #include <CEGUI/CEGUI.h>
 #include <algorithm>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -161,6 +162,26 @@ CEGUI::String ShownCellText(unsigned uiColumn, const FM::RelationshipData& kData
         return Label(
             SocialRows::GetRelationshipStatusLook(ParseUserStatus(kData.userstatus().mainstatus().c_str())).m_szKey);
     }
+}
+
+// The row of a user, by the rows' ids.
+CEGUI::ItemEntry* FindRelationshipRow(const CEGUI::ItemListbox* pList, std::uint32_t uiUserId)
+{
+    for (std::size_t i = 0; i < pList->getItemCount(); ++i)
+        if (pList->getItemFromIndex(i)->getID() == uiUserId)
+            return pList->getItemFromIndex(i);
+    return nullptr;
+}
+
+CEGUI::Window* CrossOf(const CEGUI::ItemEntry* pRow)
+{
+    if (pRow == nullptr || !pRow->isChild(CStateGuiStart::CELL_ROW_BUTTON))
+        return nullptr;
+    const CEGUI::Window* pButton = pRow->getChild(CStateGuiStart::CELL_ROW_BUTTON);
+    for (std::size_t i = 0; i < pButton->getChildCount(); ++i)
+        if (pButton->getChildAtIdx(i)->getType() == "ThalkLook/CrossDeleteButton")
+            return pButton->getChildAtIdx(i);
+    return nullptr;
 }
 
 // What a sort button's comparator reads of that cell.
@@ -330,7 +351,7 @@ bool CStateGuiStart::CloseFriends()
     // The ignored users' rows, made after the friends', go first.
     for (const char* szList : {IGNORED_LIST, FRIENDS_LIST})
         if (CEGUI::Window* pList = GuiData::GetWindow(szList))
-            EmptyRelationshipList(pList);
+            SetRelationshipRowsAside(pList);
     RemoveSubscriptions(FRIENDS_OWNER);
     UnsubscribeByName(FRIENDS_OWNER);
     UnloadScreenLayout("friends.layout");
@@ -451,23 +472,29 @@ Sdk::CGuiWindow* CStateGuiStart::AddListItemWindow(CEGUI::Window* pWindow)
     return pRecord.get();
 }
 
+// The bindings of the wrappers released go in one pass over each receiver's
+// bindings: one pass a wrapper took seconds for the rows of two lists.
 void CStateGuiStart::ReleaseListItemWindows(const CEGUI::Window* pAncestor)
 {
-    auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor());
-    auto it = m_vpListItemWindows.begin();
-    while (it != m_vpListItemWindows.end())
+    std::set<const Sdk::CGuiWindow*> setReleased;
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> vpKept;
+    vpKept.reserve(m_vpListItemWindows.size());
+    for (std::shared_ptr<Sdk::CGuiWindow>& pRecord : m_vpListItemWindows)
     {
-        CEGUI::Window* pWindow = (*it)->GetCeguiWindow();
+        const CEGUI::Window* pWindow = pRecord->GetCeguiWindow();
         if (pAncestor != nullptr && (pWindow == nullptr || (pWindow != pAncestor && !pWindow->isAncestor(pAncestor))))
-        {
-            ++it;
-            continue;
-        }
-        if (pGui != nullptr && pGui->GetGuiInputs() != nullptr)
-            pGui->UnregisterLayoutWindows(it->get());
-        Unsubscribe(it->get());
-        it = m_vpListItemWindows.erase(it);
+            vpKept.push_back(std::move(pRecord));
+        else
+            setReleased.insert(pRecord.get());
     }
+    if (setReleased.empty())
+        return;
+    // The row records hold only the sound bindings of the GUI's inputs (no
+    // record of theirs has a record under it).
+    if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()); pGui != nullptr && pGui->GetGuiInputs() != nullptr)
+        pGui->GetGuiInputs()->Unsubscribe(setReleased);
+    Unsubscribe(setReleased);
+    m_vpListItemWindows = std::move(vpKept);
 }
 
 void CStateGuiStart::AddRelationshipToList(const FM::RelationshipData* pData, int iRelationship)
@@ -482,7 +509,7 @@ void CStateGuiStart::AddRelationshipToList(const FM::RelationshipData* pData, in
     if (pList == nullptr)
         return;
     // One row per user: a second add redraws the one shown.
-    if (pList->getContentPane()->isChild(GetRelationshipRowName(iRelationship, pData->userstatus().id())))
+    if (FindRelationshipRow(pList, pData->userstatus().id()) != nullptr)
     {
         UpdateRelationshipInList(pData, iRelationship);
         return;
@@ -504,7 +531,11 @@ void CStateGuiStart::AddRelationshipRow(CEGUI::ItemListbox* pList, const FM::Rel
 {
     const FM::RelationshipData* pData = &kData;
     const std::uint32_t uiUserId = pData->userstatus().id();
-    const std::string strRow = GetRelationshipRowName(iRelationship, uiUserId);
+    // A row kept by a page turned shows another user than its name's: a
+    // new row of that name takes a number after it.
+    std::string strRow = GetRelationshipRowName(iRelationship, uiUserId);
+    for (unsigned uiNumber = 2; pList->getContentPane()->isChild(strRow); ++uiNumber)
+        strRow = GetRelationshipRowName(iRelationship, uiUserId) + "_" + std::to_string(uiNumber);
     const std::string& strUser = pData->userstatus().name();
     const std::uint32_t uiHeroId = pData->has_herobasicinfo() ? pData->herobasicinfo().id() : 0;
     const std::string strHero = SocialRows::GetRelationshipHeroText(*pData);
@@ -543,15 +574,15 @@ void CStateGuiStart::AddRelationshipRow(CEGUI::ItemListbox* pList, const FM::Rel
     {
         pCell->setMousePassThroughEnabled(true);
         if (pMenu != nullptr)
-            pMenu->RegisterWindow(FRIENDS_OWNER, 1, pCell, uiUserId, static_cast<std::int32_t>(uiHeroId), strUser,
-                                  SocialRows::NO_VALUE);
+            pMenu->RegisterWindow(FRIENDS_OWNER, RIGHTCLICK_USER, pCell, uiUserId, static_cast<std::int32_t>(uiHeroId),
+                                  strUser, SocialRows::NO_VALUE);
     }
     if (CEGUI::Window* pCell = addCell("HeroName", CELL_HERO_NAME, 1, ShownCellText(1, kData)))
     {
         pCell->setMousePassThroughEnabled(true);
         if (pMenu != nullptr)
-            pMenu->RegisterWindow(FRIENDS_OWNER, 0, pCell, uiUserId, static_cast<std::int32_t>(uiHeroId), strUser,
-                                  strHero);
+            pMenu->RegisterWindow(FRIENDS_OWNER, RIGHTCLICK_HERO, pCell, uiUserId, static_cast<std::int32_t>(uiHeroId),
+                                  strUser, strHero);
     }
     if (CEGUI::Window* pCell = addCell("Char", CELL_CLASS, 2, ShownCellText(2, kData)))
         pCell->setEnabled(false);
@@ -595,10 +626,7 @@ void CStateGuiStart::UpdateRelationshipInList(const FM::RelationshipData* pData,
     SDK_ASSERT(pList != nullptr, "Failed to retrieve list of relationships gui component.");
     if (pList == nullptr)
         return;
-    const CEGUI::ItemEntry* pRow = nullptr;
-    for (std::size_t i = 0; i < pList->getItemCount() && pRow == nullptr; ++i)
-        if (pList->getItemFromIndex(i)->getID() == pData->userstatus().id())
-            pRow = pList->getItemFromIndex(i);
+    const CEGUI::ItemEntry* pRow = FindRelationshipRow(pList, pData->userstatus().id());
     if (pRow == nullptr)
         return;
     CEGUI::Window* pHero = CellOf(pRow, CELL_HERO_NAME);
@@ -632,10 +660,7 @@ void CStateGuiStart::RemoveRelationshipFromList(std::uint32_t uiUserId, int iRel
         RefillRelationshipList(iRelationship);
         return;
     }
-    CEGUI::ItemEntry* pRow = nullptr;
-    for (std::size_t i = 0; i < pList->getItemCount() && pRow == nullptr; ++i)
-        if (pList->getItemFromIndex(i)->getID() == uiUserId)
-            pRow = pList->getItemFromIndex(i);
+    CEGUI::ItemEntry* pRow = FindRelationshipRow(pList, uiUserId);
     if (pRow == nullptr)
         return;
     ReleaseRelationshipRows(pRow);
@@ -739,6 +764,50 @@ void CStateGuiStart::EmptyRelationshipList(CEGUI::Window* pList)
     pList->setVisible(bVisible);
 }
 
+// CEGUI's destruction of the windows of two lists' rows, each after a look
+// through every window made before it, took the frame after the screen was
+// left 100 to 300 ms: the rows leave the lists, their wrappers and menu
+// items go, and the windows go a few a frame (DestroyRowsSetAside).
+void CStateGuiStart::SetRelationshipRowsAside(CEGUI::Window* pList)
+{
+    auto* pItems = dynamic_cast<CEGUI::ItemListBase*>(pList);
+    if (pItems == nullptr)
+        return;
+    const bool bVisible = pList->isVisible();
+    pList->setVisible(false);
+    ReleaseRelationshipRows(pList);
+    Sdk::GuiGuard("setting rows aside",
+                  [&]
+                  {
+                      pItems->beginInitialisation();
+                      while (pItems->getItemCount() > 0)
+                      {
+                          CEGUI::ItemEntry* pRow = pItems->getItemFromIndex(pItems->getItemCount() - 1);
+                          // Its list would destroy it at once.
+                          pRow->setDestroyedByParent(false);
+                          pItems->removeItem(pRow);
+                          m_vpRowsSetAside.push_back(pRow);
+                      }
+                      pItems->endInitialisation();
+                  });
+    pList->setVisible(bVisible);
+}
+
+// The oldest rows first, each freed at once: its look through the windows
+// made before it finds none of the rows made after it.
+void CStateGuiStart::DestroyRowsSetAside(std::size_t uiRows)
+{
+    CEGUI::WindowManager* pWindows = CEGUI::WindowManager::getSingletonPtr();
+    for (std::size_t i = 0; i < uiRows && !m_vpRowsSetAside.empty(); ++i)
+    {
+        CEGUI::Window* pRow = m_vpRowsSetAside.back();
+        m_vpRowsSetAside.pop_back();
+        // A GUI torn down took its windows along.
+        if (pWindows != nullptr && pWindows->isAlive(pRow))
+            GuiData::DestroyWindow(pRow);
+    }
+}
+
 // The wrappers and right-click items of a row, or of every row of a list,
 // go before their windows.
 void CStateGuiStart::ReleaseRelationshipRows(CEGUI::Window* pRowOrList)
@@ -810,6 +879,19 @@ std::vector<const FM::RelationshipData*> CStateGuiStart::OrderRelationships(int 
     return vRecords;
 }
 
+void CStateGuiStart::RefillRelationshipList(int iRelationship)
+{
+    if (FindList(ListOf(iRelationship)) == nullptr)
+        return;
+    FillRelationshipList(iRelationship);
+    UpdateRelationshipPager();
+}
+
+// A page turned or sorted shows other records on the same rows: making and
+// destroying the windows of hundreds of rows took CEGUI a few hundred ms, a
+// frame the player saw; their texts and ids change in a few. The rows go in
+// the records' order and the list is laid out once, at the end of the
+// batch, not after each row (hundreds took seconds).
 void CStateGuiStart::FillRelationshipList(int iRelationship)
 {
     CEGUI::ItemListbox* pList = FindList(ListOf(iRelationship));
@@ -820,17 +902,34 @@ void CStateGuiStart::FillRelationshipList(int iRelationship)
     SRelationshipView& kView = RelationshipView(iRelationship);
     const SocialRows::SPageSlice kSlice = SocialRows::GetRelationshipPageSlice(kView.m_uiPage, vRecords.size());
     kView.m_uiPage = kSlice.m_uiPage;
-    // The rows go in the records' order and the list is laid out once, at
-    // the end of the batch, not after each row (hundreds took seconds).
+    const std::size_t uiRows = kSlice.m_uiEnd - kSlice.m_uiBegin;
+    // The selection was a user's, who may be on no row now.
+    pList->clearAllSelections();
+    // Rows past the page's records go, hidden from CEGUI's pointer search.
+    if (pList->getItemCount() > uiRows)
+    {
+        const bool bVisible = pList->isVisible();
+        pList->setVisible(false);
+        while (pList->getItemCount() > uiRows)
+        {
+            CEGUI::ItemEntry* pRow = pList->getItemFromIndex(pList->getItemCount() - 1);
+            ReleaseRelationshipRows(pRow);
+            pList->removeItem(pRow);
+            GuiData::DestroyWindow(pRow);
+        }
+        pList->setVisible(bVisible);
+    }
+    CGuiRightClickManager* pMenu = m_bRightClickEnabled ? CGuiRightClickManager::GetExistingInstance() : nullptr;
     pList->setSortEnabled(false);
     pList->beginInitialisation();
-    Sdk::GuiGuard("filling a relationship list",
+    Sdk::GuiGuard("showing a page of relationships",
                   [&]
                   {
-                      for (std::size_t i = kSlice.m_uiBegin; i < kSlice.m_uiEnd; ++i)
-                          if (!pList->getContentPane()->isChild(
-                                  GetRelationshipRowName(iRelationship, vRecords[i]->userstatus().id())))
-                              AddRelationshipRow(pList, *vRecords[i], iRelationship);
+                      const std::size_t uiKept = pList->getItemCount();
+                      for (std::size_t i = 0; i < uiKept; ++i)
+                          ShowRecordOnRow(pList->getItemFromIndex(i), *vRecords[kSlice.m_uiBegin + i], pMenu);
+                      for (std::size_t i = uiKept; i < uiRows; ++i)
+                          AddRelationshipRow(pList, *vRecords[kSlice.m_uiBegin + i], iRelationship);
                   });
     pList->endInitialisation();
     Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Friends: %s page %zu of %zu, %zu row(s)",
@@ -838,14 +937,32 @@ void CStateGuiStart::FillRelationshipList(int iRelationship)
                       SocialRows::GetRelationshipPageCount(vRecords.size()), pList->getItemCount());
 }
 
-void CStateGuiStart::RefillRelationshipList(int iRelationship)
+// A listed row shows another record: its cells' texts, its and its cross's
+// id, its names' right-click targets. Its windows, their names and bindings
+// stay; the rows are found by their ids.
+void CStateGuiStart::ShowRecordOnRow(CEGUI::ItemEntry* pRow, const FM::RelationshipData& kData,
+                                     CGuiRightClickManager* pMenu)
 {
-    CEGUI::Window* pList = GuiData::GetWindow(ListOf(iRelationship));
-    if (pList == nullptr)
+    const std::uint32_t uiUserId = kData.userstatus().id();
+    if (CEGUI::Window* pCross = CrossOf(pRow))
+        pCross->setID(uiUserId);
+    pRow->setID(uiUserId);
+    CEGUI::Window* pUser = CellOf(pRow, CELL_USER_NAME);
+    CEGUI::Window* pHero = CellOf(pRow, CELL_HERO_NAME);
+    if (pUser != nullptr)
+        pUser->setText(ShownCellText(0, kData));
+    if (pHero != nullptr)
+        pHero->setText(ShownCellText(1, kData));
+    if (CEGUI::Window* pClass = CellOf(pRow, CELL_CLASS))
+        pClass->setText(ShownCellText(2, kData));
+    if (CEGUI::Window* pStatus = CellOf(pRow, CELL_STATUS))
+        SetStatusCell(pStatus, kData.userstatus().mainstatus());
+    if (pMenu == nullptr)
         return;
-    EmptyRelationshipList(pList);
-    FillRelationshipList(iRelationship);
-    UpdateRelationshipPager();
+    const std::int32_t iHeroId = kData.has_herobasicinfo() ? static_cast<std::int32_t>(kData.herobasicinfo().id()) : 0;
+    const std::string& strUser = kData.userstatus().name();
+    pMenu->SetTargetOfWindow(pUser, uiUserId, iHeroId, strUser, SocialRows::NO_VALUE);
+    pMenu->SetTargetOfWindow(pHero, uiUserId, iHeroId, strUser, SocialRows::GetRelationshipHeroText(kData));
 }
 
 void CStateGuiStart::FillFriendsList()

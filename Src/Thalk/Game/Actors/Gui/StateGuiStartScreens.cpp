@@ -494,6 +494,7 @@ void CStateGuiStart::Exit(Sdk::CState* pNext)
         m_pTabSlideOut = GuiData::GetWindow(szTab);
     CloseTopMenu();
     CloseLeftMenu();
+    DestroyRowsSetAside(m_vpRowsSetAside.size());
     m_eCurrentScreen = UNDEFINED;
 }
 } // namespace Thalk
