@@ -103,8 +103,7 @@ bool CInputManager::Update(unsigned int uiDt)
     if (CInputStateKeyboard* pKeyboard = GetKeyboardState())
     {
         const CInputStateDevice* pMouse = GetMouseState();
-        pKeyboard->DeliverTyped(pMouse != nullptr ? pMouse->GetSeenRecordCount() : 0,
-                                pMouse != nullptr && pMouse->IsEnabled() && pMouse->HasUnseenChanges());
+        pKeyboard->DeliverTyped(pMouse != nullptr && pMouse->IsEnabled() && pMouse->HasUnseenChanges());
     }
     return true;
 }
