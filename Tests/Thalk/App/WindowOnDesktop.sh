@@ -167,7 +167,11 @@ until_shot() { while in_time; do "$1" && return 0; sleep 0.1; done; return 1; }
 until_shot level_box_shown || fail "the tutorial's first box did not show"
 tap $((512 * 1280 / 1024)) $((456 * 800 / 768))
 until_shot level_box_gone || fail "the tap on OK did not close the tutorial's first box"
+# A second press on the same button within the multi-click time (0.18 s)
+# is a double click, which a button does not take: the taps on MENU, with
+# only Escape between them, come at least that far apart, as a person's do.
 for i in $(seq 10); do
+    sleep 0.2
     tap 51 20
     until_out "Match HUD: menu open" "$i" || fail "the tap on MENU opened the menu $(menu_lines open) times in $i"
     xdotool key Escape
@@ -175,6 +179,7 @@ for i in $(seq 10); do
 done
 # The menu once more, in the desktop's picture: its golden frame and its
 # first button over the scene.
+sleep 0.2
 tap 51 20
 menu_shown()
 {

@@ -532,6 +532,8 @@ void CMatchFxActors::UpdateBriefMarks(float fDisplayTime)
         {
             if (pRoot && pRoot->GetParent())
                 pRoot->GetParent()->DetachChild(pRoot);
+            // The renderer's passes hold the mark's geometry until told.
+            it->m_spObject->Release();
             it = m_vkBriefMarks.erase(it);
             continue;
         }
