@@ -1,6 +1,7 @@
 #include "Platform/DirectInput/DirectInput.h"
 
 #include "Platform/DirectInput/Device.h"
+#include "Platform/Win32/Cursor.h"
 #include "Platform/Win32/System.h"
 #include "Platform/Win32/TickCount.h"
 #include "Platform/Win32/Window.h"
@@ -10,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 using Platform::Win32::BOOL;
 using Platform::Win32::BYTE;
@@ -53,7 +55,31 @@ DWORD& Sequence()
     static DWORD s_dwSequence = 0;
     return s_dwSequence;
 }
+
+// The cursor at the latest mouse button records, by sequence number: as
+// many as the largest buffer holds.
+struct SRecordCursor
+{
+    DWORD dwSequence = 0;
+    Platform::Win32::POINT kPoint{0, 0};
+};
+std::vector<SRecordCursor>& RecordCursors()
+{
+    static std::vector<SRecordCursor> s_vCursors(Platform::DirectInput::Detail::CDevice::MAX_BUFFER_SIZE);
+    return s_vCursors;
+}
 } // namespace
+
+Platform::Win32::BOOL GetRecordCursorPos(DWORD dwSequence, Platform::Win32::POINT* pPoint)
+{
+    const SRecordCursor& kCursor = RecordCursors()[dwSequence % RecordCursors().size()];
+    if (pPoint == nullptr || dwSequence == 0 || kCursor.dwSequence != dwSequence)
+    {
+        return FALSE;
+    }
+    *pPoint = kCursor.kPoint;
+    return TRUE;
+}
 
 HANDLE CreateEventA(void*, BOOL bManualReset, BOOL bInitialState, const char*)
 {
@@ -477,6 +503,17 @@ void CDevice::Feed(DWORD dwOffset, DWORD dwData)
         return;
     }
     m_qRecords.push_back(DIDEVICEOBJECTDATA{dwOffset, dwData, Platform::Win32::GetTickCount(), ++Sequence(), 0});
+    if (m_eDevice == EDevice::Mouse && IsMouseButton(dwOffset))
+    {
+        // Fed as the window system hands the event over: its cursor is the
+        // press's own, before the pointer's later motion is known.
+        SRecordCursor& kCursor = RecordCursors()[Sequence() % RecordCursors().size()];
+        kCursor.dwSequence = Sequence();
+        if (Platform::Win32::GetCursorPos(&kCursor.kPoint) == FALSE)
+        {
+            kCursor.dwSequence = 0;
+        }
+    }
     SetEvent(m_hEvent);
 }
 } // namespace Detail

@@ -12,6 +12,7 @@
 // Result codes and DIK scan codes keep their public values: key bindings and
 // saved options name the keys by them.
 
+#include "Platform/Win32/MessagePump.h"
 #include "Platform/Win32/WinTypes.h"
 
 #include <cstdint>
@@ -192,6 +193,12 @@ Platform::Win32::BOOL ResetEvent(HANDLE hEvent);
 // Non-zero when the event was signalled; an auto-reset event is reset by it.
 Platform::Win32::BOOL TakeEvent(HANDLE hEvent);
 Platform::Win32::BOOL CloseHandle(HANDLE hEvent);
+
+// Where the system's cursor was (as GetCursorPos gives it) when the mouse
+// button record of that sequence number was buffered, for the latest
+// records; FALSE for another record or one too old. A record read a frame
+// or more after its press still acts where the button was pressed.
+Platform::Win32::BOOL GetRecordCursorPos(Platform::Win32::DWORD dwSequence, Platform::Win32::POINT* pPoint);
 
 // The DIK scan codes of the keys the keyboard reports.
 enum : Platform::Win32::BYTE

@@ -233,6 +233,39 @@ TEST_F(InputState, EveryPressAndReleaseBetweenTwoReadsIsSeenInOrder)
     EXPECT_FALSE(kKeyboard.IsDown(K::KEY_ESCAPE));
 }
 
+// Clicks at two places and a move away, all before one read: each reading
+// that changes a button gives the cursor where that button changed; then
+// the pointer where it is.
+TEST_F(InputState, EachClickReadLateKeepsTheCursorWhereItWasMade)
+{
+    ASSERT_TRUE(InitManager());
+    Sdk::CInputStateMouse& kMouse = *m_manager.GetMouseState();
+    Script().CursorTo(1, 100, 50);
+    Script().MouseButton(1, 0, true);
+    Script().MouseButton(1, 0, false);
+    Script().CursorTo(1, 300, 200);
+    Script().MouseButton(1, 0, true);
+    Script().MouseButton(1, 0, false);
+    Script().CursorTo(1, 500, 400);
+    std::vector<std::string> vSeen;
+    for (int iFrame = 0; iFrame < 5; ++iFrame)
+    {
+        Frame();
+        const Platform::Win32::POINT kCursor = kMouse.GetCursorPosition();
+        vSeen.push_back(std::string(kMouse.IsDown(K::MOUSE_LEFT) ? "down" : "up") + " " + std::to_string(kCursor.x) +
+                        "," + std::to_string(kCursor.y));
+    }
+    EXPECT_EQ(vSeen,
+              (std::vector<std::string>{"down 100,50", "up 100,50", "down 300,200", "up 300,200", "up 500,400"}));
+    // A cursor the program moves itself is the cursor at once.
+    Script().MouseButton(7, 0, true);
+    Frame();
+    Frame();
+    kMouse.SetCursorPosition(Platform::Win32::POINT{20, 30});
+    EXPECT_EQ(kMouse.GetCursorPosition().x, 20);
+    EXPECT_EQ(kMouse.GetCursorPosition().y, 30);
+}
+
 TEST_F(InputState, WhatIsTypedAfterAClickWaitsUntilTheBindingsSawTheClick)
 {
     ASSERT_TRUE(InitManager());

@@ -61,6 +61,7 @@ bool CInputStateMouse::Init(Sdk::CInputStates* pStates)
 
 void CInputStateMouse::Release()
 {
+    m_bRecordCursor = false;
     ReleaseDevice();
     if (m_hEvent != nullptr)
     {
@@ -74,8 +75,13 @@ bool CInputStateMouse::ReadEvents()
     std::vector<DIDEVICEOBJECTDATA> vPlayed;
     // A device acquired again holds nothing yet: the next update reads it.
     const bool bResult = PlayRecords(0, false, vPlayed);
+    m_bRecordCursor = false;
     for (const DIDEVICEOBJECTDATA& kRecord : vPlayed)
     {
+        if (IsButtonOffset(kRecord.dwOfs))
+        {
+            m_bRecordCursor = GetRecordCursorPos(kRecord.dwSequence, &m_kRecordCursor) != Platform::Win32::FALSE;
+        }
         if (kRecord.dwOfs == DIMOFS_BUTTON0 || kRecord.dwOfs == DIMOFS_BUTTON1)
         {
             EmitKey((kRecord.dwData & 0x80) != 0, EInputKey::FromMouseOffset(static_cast<int>(kRecord.dwOfs)));
@@ -106,6 +112,10 @@ float CInputStateMouse::GetWheelDelta()
 
 Platform::Win32::POINT CInputStateMouse::GetCursorPosition()
 {
+    if (m_bRecordCursor)
+    {
+        return m_kRecordCursor;
+    }
     Platform::Win32::POINT kPoint{0, 0};
     if (Platform::Win32::GetCursorPos(&kPoint) == Platform::Win32::FALSE)
     {
@@ -117,6 +127,7 @@ Platform::Win32::POINT CInputStateMouse::GetCursorPosition()
 
 void CInputStateMouse::SetCursorPosition(const Platform::Win32::POINT& kPoint)
 {
+    m_bRecordCursor = false;
     Platform::Win32::SetCursorPos(kPoint.x, kPoint.y);
 }
 

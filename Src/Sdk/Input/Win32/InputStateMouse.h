@@ -17,7 +17,8 @@ public:
     bool Init(Sdk::CInputStates* pStates) override;
     void Release() override;
     // Plays the buffered records onto the reading; left and right button
-    // events are emitted, every other record is consumed.
+    // events are emitted, every other record is consumed. The cursor is the
+    // one of the reading's last button record while it lasts.
     bool ReadEvents() override;
 
     float GetWheel() override;
@@ -38,6 +39,10 @@ private:
     static float WheelOf(const std::vector<Platform::Win32::BYTE>& vReading);
 
     HANDLE m_hEvent = nullptr;
+    // The cursor at the latest reading's button record: a click read late
+    // acts where it was made, whatever the pointer did since.
+    bool m_bRecordCursor = false;
+    Platform::Win32::POINT m_kRecordCursor{0, 0};
 };
 } // namespace Win32
 } // namespace Sdk
