@@ -1843,8 +1843,9 @@ INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1838, 'Treasu
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1839, 'TreasureGameBombeRappel', 'La bombe tourne toujours !', 'The bomb is still ticking!');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1840, 'TreasureGameRerollAnnonce', 'Les sorts sont rebattus : choisissez-en d''autres', 'Spells reset: choose new ones');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1841, 'OLD_ITEM', 'Objet ancien : il n''est plus en vente.', 'Old item: it is no longer sold.');
-INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1842, 'PLAYERSGROUP_ACCEPT_INVITATION_HINT', 'Rejoindre ce groupe', 'Join this group');
-INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1843, 'PLAYERSGROUP_DECLINE_INVITATION_HINT', 'Refuser l''invitation', 'Decline the invitation');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1842, 'FULLSCREEN', 'Plein écran', 'Full screen');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1843, 'PLAYERSGROUP_ACCEPT_INVITATION_HINT', 'Rejoindre ce groupe', 'Join this group');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1844, 'PLAYERSGROUP_DECLINE_INVITATION_HINT', 'Refuser l''invitation', 'Decline the invitation');
 CREATE TABLE Strings_Formatted (ID INTEGER PRIMARY KEY, Label TEXT NOT NULL, French TEXT, English TEXT);
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (1, 'MSGBOX_PLAYER_KICKED', '$PLAYERNAME a été exclu de la partie.', '$PLAYERNAME was kicked from the game.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (2, 'MSGBOX_SERVER_MESSAGE', 'Message du serveur : $MESSAGE', 'Server message: $MESSAGE');

@@ -469,6 +469,8 @@ FORMATTED += JoinTexts.FORMATTED
 FORMATTED += HeroTexts.FORMATTED
 FORMATTED += HudTexts.FORMATTED
 LOCALIZED += HudTexts.EVENT_ALERT_TEXTS
+# The options screen's full-screen box, last so that no other text moves.
+LOCALIZED += [("FULLSCREEN", "Plein écran", "Full screen")]
 LOCALIZED += ChatTexts.INVITATION_HINTS
 
 

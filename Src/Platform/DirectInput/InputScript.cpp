@@ -619,6 +619,14 @@ void CInputScript::Apply(const CEvent& kEvent)
         const BYTE uiData = kEvent.iB != 0 ? 0x80 : 0x00;
         m_aButtons[kEvent.iA] = uiData;
         kBackEnd.Feed(EDevice::Mouse, DIMOFS_BUTTON0 + static_cast<DWORD>(kEvent.iA), uiData);
+        // The window hears of the button as it hears of a key, at once: a
+        // character of the same frame comes after it.
+        W::WPARAM wParam = 0;
+        const W::UINT uiMessage = W::MouseButtonMessage(kEvent.iA, kEvent.iB != 0, &wParam);
+        W::POINT kCursor{0, 0};
+        W::GetCursorPos(&kCursor);
+        W::SendMessageA(kBackEnd.KeyboardWindow(), uiMessage, wParam,
+                        W::MAKELPARAM(static_cast<W::WORD>(kCursor.x), static_cast<W::WORD>(kCursor.y)));
         break;
     }
     case EEvent::Move:

@@ -24,24 +24,6 @@ BYTE DikFromSdl(SDL_Scancode eScanCode)
     return Platform::Win32::ScanCodeFromSdl(eScanCode);
 }
 
-// SDL button numbers to DIMOUSESTATE buttons: left, right, middle, first side button.
-int ButtonFromSdl(Uint8 uiButton)
-{
-    switch (uiButton)
-    {
-    case SDL_BUTTON_LEFT:
-        return 0;
-    case SDL_BUTTON_RIGHT:
-        return 1;
-    case SDL_BUTTON_MIDDLE:
-        return 2;
-    case SDL_BUTTON_X1:
-        return 3;
-    default:
-        return -1;
-    }
-}
-
 // A wheel notch, in the units the mouse's Z axis counts.
 constexpr int WHEEL_DELTA = 120;
 
@@ -83,13 +65,10 @@ public:
         m_vpDevices.erase(std::remove(m_vpDevices.begin(), m_vpDevices.end(), &kDevice), m_vpDevices.end());
     }
 
-    void Poll() override
-    {
-        if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-        {
-            SDL_PumpEvents();
-        }
-    }
+    // The events come when the window's messages are pumped, as a system
+    // keyboard's and mouse's do: a record never comes before the messages of
+    // the keys typed ahead of it, which the window hears of in the same pump.
+    void Poll() override {}
 
 private:
     static bool IsForeground(const CDevice& kDevice) { return (kDevice.GetCooperativeLevel() & DISCL_FOREGROUND) != 0; }
@@ -115,7 +94,7 @@ private:
         {
             if ((uiButtons & SDL_BUTTON(uiButton)) != 0)
             {
-                kDevice.Seed(DIMOFS_BUTTON0 + static_cast<DWORD>(ButtonFromSdl(uiButton)), 0x80);
+                kDevice.Seed(DIMOFS_BUTTON0 + static_cast<DWORD>(Platform::Win32::MouseButtonFromSdl(uiButton)), 0x80);
             }
         }
     }
@@ -174,7 +153,7 @@ private:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         {
-            const int iButton = ButtonFromSdl(kEvent.button.button);
+            const int iButton = Platform::Win32::MouseButtonFromSdl(kEvent.button.button);
             if (iButton >= 0)
             {
                 Feed(EDevice::Mouse, DIMOFS_BUTTON0 + static_cast<DWORD>(iButton),

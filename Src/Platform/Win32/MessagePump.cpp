@@ -283,6 +283,20 @@ void PostKeyEvent(const SDL_KeyboardEvent& event)
     }
 }
 
+void PostMouseButtonEvent(const SDL_MouseButtonEvent& event)
+{
+    WPARAM wParam = 0;
+    const UINT uiMessage =
+        MouseButtonMessage(MouseButtonFromSdl(event.button), event.type == SDL_MOUSEBUTTONDOWN, &wParam);
+    HWND hWindow = Detail::FindWindowBySdlId(event.windowID);
+    if (uiMessage != 0 && hWindow != nullptr)
+    {
+        Post(
+            hWindow, uiMessage, wParam,
+            MAKELPARAM(static_cast<WORD>(static_cast<short>(event.x)), static_cast<WORD>(static_cast<short>(event.y))));
+    }
+}
+
 // Decodes one UTF-8 sequence; malformed bytes are skipped.
 bool NextCodePoint(const unsigned char*& text, char32_t& codePoint)
 {
@@ -371,6 +385,10 @@ void TranslateSdlEvent(const SDL_Event& event)
         break;
     case SDL_MOUSEMOTION:
         SendSetCursor(event.motion.windowID);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        PostMouseButtonEvent(event.button);
         break;
     default:
         break;
@@ -503,6 +521,23 @@ LRESULT DispatchMessageA(const MSG* message)
 // Win32's translation turns key presses into WM_CHAR; here the window
 // system's text input gives the printable characters, so only the control
 // characters that text input leaves out are produced, as the next message.
+UINT MouseButtonMessage(int iButton, bool bDown, WPARAM* pwParam)
+{
+    constexpr UINT MESSAGES[4][2] = {{WM_LBUTTONUP, WM_LBUTTONDOWN},
+                                     {WM_RBUTTONUP, WM_RBUTTONDOWN},
+                                     {WM_MBUTTONUP, WM_MBUTTONDOWN},
+                                     {WM_XBUTTONUP, WM_XBUTTONDOWN}};
+    if (iButton < 0 || iButton > 3)
+    {
+        return 0;
+    }
+    if (pwParam != nullptr)
+    {
+        *pwParam = iButton == 3 ? static_cast<WPARAM>(XBUTTON1) << 16 : 0;
+    }
+    return MESSAGES[iButton][bDown ? 1 : 0];
+}
+
 BOOL TranslateMessage(const MSG* message)
 {
     if (message == nullptr || message->message != WM_KEYDOWN)

@@ -66,5 +66,11 @@ LRESULT DispatchMessageA(const MSG* message);
 // Character messages are produced from the window system's text input, so
 // translation only reports whether the message was a key message.
 BOOL TranslateMessage(const MSG* message);
+
+// The message of a press or release of the mouse's button 0 (left), 1
+// (right), 2 (middle) or 3 (first side button), with its wParam; 0 for any
+// other button. The window hears of the buttons a mouse device's records
+// carry, in order with the keys and characters typed around them.
+UINT MouseButtonMessage(int iButton, bool bDown, WPARAM* pwParam);
 } // namespace Win32
 } // namespace Platform

@@ -175,5 +175,21 @@ void ForEachScanCode(const std::function<void(SDL_Scancode, BYTE)>& fnVisit)
         fnVisit(kEntry.m_eSdl, kEntry.m_uiScanCode);
     }
 }
+int MouseButtonFromSdl(Uint8 uiButton)
+{
+    switch (uiButton)
+    {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    case SDL_BUTTON_X1:
+        return 3;
+    default:
+        return -1;
+    }
+}
 } // namespace Win32
 } // namespace Platform

@@ -24,5 +24,8 @@ constexpr LPARAM KeyScanCodeBits(BYTE uiScanCode)
 }
 // Every position with a scan code.
 void ForEachScanCode(const std::function<void(SDL_Scancode, BYTE)>& fnVisit);
+// SDL's mouse buttons as the mouse's records number them: 0 left, 1 right,
+// 2 middle, 3 the first side button; -1 for any other.
+int MouseButtonFromSdl(Uint8 uiButton);
 } // namespace Win32
 } // namespace Platform

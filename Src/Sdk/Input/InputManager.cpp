@@ -103,7 +103,8 @@ bool CInputManager::Update(unsigned int uiDt)
     if (CInputStateKeyboard* pKeyboard = GetKeyboardState())
     {
         const CInputStateDevice* pMouse = GetMouseState();
-        pKeyboard->DeliverTyped(pMouse != nullptr && pMouse->IsEnabled() && pMouse->HasUnseenChanges());
+        pKeyboard->DeliverTyped(pMouse != nullptr ? pMouse->GetSeenRecordCount() : 0,
+                                pMouse != nullptr && pMouse->IsEnabled() && pMouse->HasUnseenChanges());
     }
     return true;
 }

@@ -90,6 +90,8 @@ void CInputStateKeyboard::Release()
 {
     m_vTyped.clear();
     m_iHeldUpdates = 0;
+    m_uiClicks = 0;
+    m_uiClicksLost = 0;
     CInputStateDevice::Release();
 }
 
@@ -115,28 +117,51 @@ void CInputStateKeyboard::QueueKey(bool bDown, EInputKey::CType eKey)
     }
 }
 
-void CInputStateKeyboard::DeliverTyped(bool bHold)
+void CInputStateKeyboard::OnClick()
 {
-    if (bHold && !m_vTyped.empty() && m_iHeldUpdates < MAX_HELD_UPDATES)
+    if (GetKeyDownSignal() != nullptr)
     {
-        ++m_iHeldUpdates;
-        return;
+        m_vTyped.push_back(CTyped{CTyped::EKind::Click, ++m_uiClicks});
     }
-    m_iHeldUpdates = 0;
+}
+
+void CInputStateKeyboard::DeliverTyped(std::uint64_t uiClicksSeen, bool bClicksPending)
+{
     // A slot may type again (a box that answers a key): that waits for the next delivery.
     std::vector<CTyped> vTyped;
     vTyped.swap(m_vTyped);
-    for (const CTyped& kTyped : vTyped)
+    std::size_t uiNext = 0;
+    for (; uiNext < vTyped.size(); ++uiNext)
     {
-        if (kTyped.m_eKind == CTyped::EKind::Char)
+        const CTyped& kTyped = vTyped[uiNext];
+        switch (kTyped.m_eKind)
         {
+        case CTyped::EKind::Click:
+            if (kTyped.m_uiValue <= uiClicksSeen + m_uiClicksLost)
+            {
+                m_iHeldUpdates = 0;
+                continue;
+            }
+            if (bClicksPending && m_iHeldUpdates < MAX_HELD_UPDATES)
+            {
+                ++m_iHeldUpdates;
+                m_vTyped.insert(m_vTyped.begin(), vTyped.begin() + static_cast<std::ptrdiff_t>(uiNext), vTyped.end());
+                return;
+            }
+            m_uiClicksLost = kTyped.m_uiValue - uiClicksSeen;
+            break;
+        case CTyped::EKind::Char:
             if (CSignalChar* pSignal = GetCharSignal())
             {
-                (*pSignal)(kTyped.m_uiValue);
+                (*pSignal)(static_cast<unsigned int>(kTyped.m_uiValue));
             }
-            continue;
+            break;
+        case CTyped::EKind::KeyDown:
+        case CTyped::EKind::KeyUp:
+            EmitKey(kTyped.m_eKind == CTyped::EKind::KeyDown, static_cast<EInputKey::CType>(kTyped.m_uiValue));
+            break;
         }
-        EmitKey(kTyped.m_eKind == CTyped::EKind::KeyDown, static_cast<EInputKey::CType>(kTyped.m_uiValue));
     }
+    m_iHeldUpdates = 0;
 }
 } // namespace Sdk

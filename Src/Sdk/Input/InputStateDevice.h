@@ -5,6 +5,7 @@
 #include "Sdk/Common/SignalTypes.h"
 #include "Sdk/Input/InputKeyCode.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
     // been asked about yet: the latest reading changed it, or it waits for a
     // later reading.
     virtual bool HasUnseenChanges() const { return false; }
+    // How many button or key records the bindings have been asked about since
+    // Init: those played into the readings before the latest one.
+    virtual std::uint64_t GetSeenRecordCount() const { return 0; }
 
     bool IsEnabled() const { return m_bEnabled; }
     CInputStates* GetStates() const { return m_pStates; }
@@ -82,11 +86,20 @@ public:
     // A key the window saw pressed or released, by its scan code; it waits
     // for DeliverTyped, in order with the characters typed around it.
     void OnKey(bool bDown, unsigned int uiScanCode);
-    // Emits the waiting key events and characters in the order they came,
-    // unless bHold: a click the bindings have not seen yet may move the focus,
-    // and what was typed after it belongs to the box it focuses. A hold lasts
-    // at most MAX_HELD_UPDATES updates in a row.
-    void DeliverTyped(bool bHold);
+    // A mouse button pressed or released in the window, between the keys
+    // and characters typed before and after it.
+    void OnClick();
+    // Emits the waiting key events and characters in the order they came, up
+    // to a click the bindings have not seen yet (the mouse's records seen,
+    // uiClicksSeen, fewer than the clicks before it): the click may move the
+    // focus, and what was typed after it belongs to the box it focuses, what
+    // was typed before it to the box that had the focus. A click whose record
+    // is no longer to come (bClicksPending false: the mouse holds no change
+    // the bindings have not seen) holds nothing; a hold lasts at most
+    // MAX_HELD_UPDATES updates in a row in which no click is seen. Two
+    // buttons that change in one reading are seen together: what was typed
+    // between them comes after both.
+    void DeliverTyped(std::uint64_t uiClicksSeen, bool bClicksPending);
 
     static constexpr int MAX_HELD_UPDATES = 4;
 
@@ -103,12 +116,18 @@ private:
         {
             KeyDown,
             KeyUp,
-            Char
+            Char,
+            Click
         } m_eKind;
-        unsigned int m_uiValue;
+        // The key, the character, or the click's number since Init.
+        std::uint64_t m_uiValue;
     };
     std::vector<CTyped> m_vTyped;
     int m_iHeldUpdates = 0;
+    std::uint64_t m_uiClicks = 0;
+    // Clicks whose records never came (a device lost, a full buffer): the
+    // later ones count the mouse's records from there.
+    std::uint64_t m_uiClicksLost = 0;
 };
 
 class CInputStateMouse : public CInputStateDevice

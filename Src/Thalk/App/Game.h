@@ -194,10 +194,13 @@ public:
     CGameInputs* GetInputs() const { return m_pInputs.get(); }
     void OnChar(unsigned uiCode) override;
     void OnKey(bool bDown, unsigned uiScanCode) override;
+    void OnMouseButton(bool bDown) override;
     // The mouse device follows the window's size.
     bool Resize(int iWidth, int iHeight) override;
     // The handler of the "ALTF4" command.
     void OnQuitCommand(Sdk::CInputKey* pKey);
+    // The handler of the "ToggleFullscreen" command (Alt+Return).
+    void OnToggleFullscreenCommand(Sdk::CInputKey* pKey);
     // "Debug" switches the debug flag and the "Debug" input context,
     // "DebugRandom" the random-draw logging.
     void OnScriptVariableChanged(const std::string& strName, const Sdk::CAny& value);

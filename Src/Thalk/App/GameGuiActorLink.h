@@ -68,6 +68,8 @@ public:
     CResolution GetVideoResolution() const override;
     void SetVideoResolution(const CResolution& kResolution) override;
     CResolution GetRunningVideoMode() const override;
+    bool IsFullscreen() const override;
+    void SetFullscreen(bool bFullScreen) override;
     float GetSoundVolume(int iGroup) const override;
     void SetSoundVolume(int iGroup, float fVolume) override;
     bool SaveOptions() override;

@@ -15,6 +15,7 @@
 #include "Sdk/Input/Win32/InputStates.h"
 #include "Thalk/App/ActionKeys.h"
 #include "Thalk/App/Game.h"
+#include "Thalk/App/GameRenderer.h"
 #include "Thalk/App/Log.h"
 #include "Thalk/UserData/UserData.h"
 
@@ -286,6 +287,14 @@ void CGameInputs::OnKey(bool bDown, unsigned int uiScanCode)
     }
 }
 
+void CGameInputs::OnMouseButton()
+{
+    if (m_pManager && m_pManager->GetKeyboardState() != nullptr)
+    {
+        m_pManager->GetKeyboardState()->OnClick();
+    }
+}
+
 void CGameInputs::OnResize(int iWidth, int iHeight)
 {
     if (m_pMouse)
@@ -368,7 +377,9 @@ bool CGame::InitInputs(const Sdk::CDataTree* pSettings)
     {
         return false;
     }
-    return m_pInputs->GetCommands().AddCommand<&CGame::OnQuitCommand>(CGameInputs::QUIT_COMMAND, this);
+    return m_pInputs->GetCommands().AddCommand<&CGame::OnQuitCommand>(CGameInputs::QUIT_COMMAND, this) &&
+           m_pInputs->GetCommands().AddCommand<&CGame::OnToggleFullscreenCommand>(CGameInputs::FULLSCREEN_COMMAND,
+                                                                                  this);
 }
 
 // Once the language is settled the keyboard follows it: French keys for the
@@ -393,6 +404,12 @@ void CGame::OnQuitCommand(Sdk::CInputKey*)
     Sdk::CLog::Printf(GetLog(), "Input command %s : exit requested", CGameInputs::QUIT_COMMAND);
     OnAltF4();
     RequestExit();
+}
+
+void CGame::OnToggleFullscreenCommand(Sdk::CInputKey*)
+{
+    CGameRenderer kRenderer(*this);
+    kRenderer.SetFullscreen(!kRenderer.IsFullscreen());
 }
 
 bool CGame::ActivateInputContext(const std::string& strName)
@@ -476,6 +493,14 @@ void CGame::OnKey(bool bDown, unsigned uiScanCode)
     if (m_pInputs)
     {
         m_pInputs->OnKey(bDown, uiScanCode);
+    }
+}
+
+void CGame::OnMouseButton(bool)
+{
+    if (m_pInputs)
+    {
+        m_pInputs->OnMouseButton();
     }
 }
 } // namespace Thalk

@@ -35,6 +35,7 @@ public:
     static constexpr const char* SHORTCUTS_CONTEXT = "MARRAKKEY";
     static constexpr const char* QUIT_COMMAND = "ALTF4";
     static constexpr const char* QUIT_BINDING = "(MOD,(SINGLE,KEY_F4),(SINGLE,KEY_LMENU))";
+    static constexpr const char* FULLSCREEN_COMMAND = "ToggleFullscreen";
     // The screen the mouse device starts with; the window's size replaces it.
     static constexpr int MOUSE_WIDTH = 800;
     static constexpr int MOUSE_HEIGHT = 600;
@@ -64,6 +65,7 @@ public:
     // Window events.
     void OnChar(unsigned int uiCode);
     void OnKey(bool bDown, unsigned int uiScanCode);
+    void OnMouseButton();
     void OnResize(int iWidth, int iHeight);
 
     // Contexts by name, without regard to case; null when unknown.
@@ -84,7 +86,7 @@ public:
     Sdk::CInputManager* GetManager() const { return m_pManager.get(); }
     Sdk::CInputDeviceMouse* GetMouse() const { return m_pMouse.get(); }
     Sdk::CInputDevicePad* GetPad() const { return m_pPad.get(); }
-    // The game object's own commands ("ALTF4").
+    // The game object's own commands ("ALTF4", "ToggleFullscreen").
     Sdk::CInputCommandContext& GetCommands() { return m_kCommands; }
 
 private:

@@ -1,5 +1,6 @@
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameGuiActorLink.h"
+#include "Thalk/App/GameRenderer.h"
 #include "Thalk/App/GameReplayScreenLink.h"
 #include "Thalk/Localize/Localize.h"
 #include "Thalk/MarrakLocalisation/LocalisationManager.h"
@@ -113,6 +114,17 @@ COptionsScreenHost::CResolution CGameGuiActorLink::GetRunningVideoMode() const
 {
     const COptions* pOptions = Options(m_game);
     return pOptions != nullptr ? pOptions->GetVideoModeRecord() : CResolution();
+}
+
+bool CGameGuiActorLink::IsFullscreen() const
+{
+    const COptions* pOptions = Options(m_game);
+    return pOptions != nullptr && pOptions->IsVideoModeFullscreen();
+}
+
+void CGameGuiActorLink::SetFullscreen(bool bFullScreen)
+{
+    CGameRenderer(m_game).SetFullscreen(bFullScreen);
 }
 
 float CGameGuiActorLink::GetSoundVolume(int iGroup) const

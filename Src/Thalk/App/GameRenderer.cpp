@@ -11,6 +11,8 @@
 #include "Thalk/UserData/Options.h"
 #include "Thalk/UserData/UserData.h"
 
+#include "Sdk/Common/Log.h"
+
 namespace Thalk
 {
 CRenderer* CGameRenderer::GetRenderer()
@@ -59,5 +61,26 @@ void CGameRenderer::ChangeResolution(int iWidth, int iHeight)
     CActorGame* pRoot = GetActorGame();
     if (CActorRenderer* pActor = pRoot ? pRoot->GetRenderer() : nullptr)
         pActor->ApplyVideoMode(iWidth, iHeight);
+}
+
+bool CGameRenderer::IsFullscreen()
+{
+    const Sdk::C3DVideoMode* pMode = Get3DVideoMode();
+    return pMode != nullptr && pMode->m_bFullScreen;
+}
+
+bool CGameRenderer::SetFullscreen(bool bFullScreen)
+{
+    CUserData* pUserData = m_game.GetUserData();
+    COptions* pOptions = pUserData ? pUserData->GetOptions() : nullptr;
+    Sdk::C3DVideoMode* pMode = pOptions ? pOptions->GetVideoMode() : nullptr;
+    if (pMode == nullptr)
+        return false;
+    pOptions->SetVideoModeFullscreen(bFullScreen);
+    if (!pOptions->Save())
+        Sdk::CLog::Printf(m_game.GetLog(), "The options could not be saved");
+    Sdk::CLog::Printf(m_game.GetLog(), "Video mode switched : %s", pMode->GetDescription().c_str());
+    ChangeResolution(static_cast<int>(pMode->m_uiWidth), static_cast<int>(pMode->m_uiHeight));
+    return true;
 }
 } // namespace Thalk

@@ -26,6 +26,10 @@ public:
     void ResizeWindow(int iWidth, int iHeight) override;
     // The window takes the size and the renderer actor applies the mode.
     void ChangeResolution(int iWidth, int iHeight);
+    // The running mode full screen or windowed, at its size: the options keep
+    // the choice and are saved. False without options.
+    bool IsFullscreen();
+    bool SetFullscreen(bool bFullScreen);
 
 private:
     CGame& m_game;

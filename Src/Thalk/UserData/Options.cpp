@@ -373,6 +373,13 @@ void COptions::SetVideoResolution(int iWidth, int iHeight)
     SetOptionText("Video/Resolution", Sdk::Format("(%d,%d)", iWidth, iHeight));
 }
 
+void COptions::SetVideoModeFullscreen(bool bFullScreen)
+{
+    if (m_pVideoMode)
+        m_pVideoMode->m_bFullScreen = bFullScreen;
+    SetOptionBool("Video/Fullscreen", bFullScreen);
+}
+
 int COptions::GetMultisampling() const
 {
     return ValidateOption(GetOptionInt("Renderer/Multisampling"), 1, 2, 4, 8);

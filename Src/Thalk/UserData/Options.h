@@ -77,6 +77,10 @@ public:
     std::pair<int, int> GetVideoResolution() const;
     void SetVideoResolution(int iWidth, int iHeight);
     bool GetFullscreen() const { return GetOptionBool("Video/Fullscreen"); }
+    // The running mode's flag and the option together: a switch made while
+    // the game runs is the one the next start takes.
+    bool IsVideoModeFullscreen() const { return m_pVideoMode != nullptr && m_pVideoMode->m_bFullScreen; }
+    void SetVideoModeFullscreen(bool bFullScreen);
     float GetGamma() const { return GetOptionUnitFloat("Video/Gamma"); }
     int GetMultisampling() const;
     int GetTexturesQuality() const { return GetOptionInt("Textures/Quality"); }

@@ -293,3 +293,36 @@ TEST_F(TranslationTest, TheMouseEnteringOrMovingAsksForTheCursorWithoutQueueing)
         EXPECT_EQ(message.lParam, W::MAKELPARAM(W::HTCLIENT, W::WM_MOUSEMOVE));
     }
 }
+
+TEST_F(TranslationTest, MouseButtonsComeInOrderWithTheCharactersTypedAroundThem)
+{
+    const auto pushButton = [this](Uint32 uiType, Uint8 uiButton)
+    {
+        SDL_Event event{};
+        event.type = uiType;
+        event.button.windowID = m_uiSdlId;
+        event.button.button = uiButton;
+        event.button.x = 300;
+        event.button.y = 200;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    PushText("a");
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    PushText("b");
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE);
+    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_X1);
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X2); // no record names it: no message either
+    const std::vector<W::MSG> messages = DrainMessages();
+    const W::UINT EXPECTED[] = {W::WM_CHAR,        W::WM_LBUTTONDOWN, W::WM_LBUTTONUP, W::WM_CHAR,
+                                W::WM_RBUTTONDOWN, W::WM_MBUTTONDOWN, W::WM_XBUTTONUP};
+    ASSERT_EQ(messages.size(), std::size(EXPECTED));
+    for (size_t i = 0; i < std::size(EXPECTED); ++i)
+    {
+        EXPECT_EQ(messages[i].message, EXPECTED[i]) << i;
+        EXPECT_EQ(messages[i].hwnd, m_hWindow);
+    }
+    EXPECT_EQ(messages[1].lParam, W::MAKELPARAM(300, 200));
+    EXPECT_EQ(messages[6].wParam, W::WPARAM(W::XBUTTON1) << 16);
+}

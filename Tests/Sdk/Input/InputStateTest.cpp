@@ -298,6 +298,44 @@ TEST_F(InputState, WhatIsTypedAfterAClickWaitsUntilTheBindingsSawTheClick)
     EXPECT_EQ(kKeys.m_vChars, (std::vector<unsigned int>{'a', 'b', 'c'}));
 }
 
+TEST_F(InputState, WhatIsTypedBeforeAClickComesBeforeTheBindingsSeeIt)
+{
+    ASSERT_TRUE(InitManager());
+    ::Test::CKeyRecorder kKeys;
+    Sdk::CInputStateKeyboard& kKeyboard = *m_manager.GetKeyboardState();
+    kKeys.Attach(kKeyboard);
+    Sdk::CInputStateMouse& kMouse = *m_manager.GetMouseState();
+    // The bindings' view of a frame: the readings of the one before.
+    const auto frame = [&]
+    {
+        if (kMouse.IsPressed(K::MOUSE_LEFT))
+            kKeys.m_vAll.push_back("click");
+        if (kMouse.IsReleased(K::MOUSE_LEFT))
+            kKeys.m_vAll.push_back("release");
+        Frame();
+    };
+    // Within one frame, as the window hears them: "a" and Tab typed, a tap,
+    // then "b"; the next two frames each hold a tap and a character after it.
+    // The readings take one change of a button each.
+    kKeyboard.OnChar('a');
+    kKeyboard.OnKey(true, DIK_TAB);
+    kKeyboard.OnKey(false, DIK_TAB);
+    Script().MouseButton(1, 0, true);
+    Script().MouseButton(1, 0, false);
+    Script().Char(1, 'b');
+    Script().MouseButton(2, 0, true);
+    Script().MouseButton(2, 0, false);
+    Script().Char(2, 'c');
+    Script().MouseButton(3, 0, true);
+    Script().MouseButton(3, 0, false);
+    Script().Char(3, 'd');
+    for (int iFrame = 0; iFrame < 10; ++iFrame)
+        frame();
+    const std::string strTab = std::to_string(K::KEY_TAB);
+    EXPECT_EQ(kKeys.m_vAll, (std::vector<std::string>{"'a", "+" + strTab, "-" + strTab, "click", "release", "'b",
+                                                      "click", "release", "'c", "click", "release", "'d"}));
+}
+
 TEST_F(InputState, ARecordLostToAFullBufferIsMendedByTheState)
 {
     ASSERT_TRUE(InitManager());

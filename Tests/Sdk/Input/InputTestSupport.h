@@ -122,6 +122,14 @@ private:
             s_pKeyboardForChars->OnKey(uiMessage == W::WM_KEYDOWN, uiScanCode);
             return 0;
         }
+        if ((uiMessage == W::WM_LBUTTONDOWN || uiMessage == W::WM_LBUTTONUP || uiMessage == W::WM_RBUTTONDOWN ||
+             uiMessage == W::WM_RBUTTONUP || uiMessage == W::WM_MBUTTONDOWN || uiMessage == W::WM_MBUTTONUP ||
+             uiMessage == W::WM_XBUTTONDOWN || uiMessage == W::WM_XBUTTONUP) &&
+            s_pKeyboardForChars != nullptr)
+        {
+            s_pKeyboardForChars->OnClick();
+            return 0;
+        }
         return Platform::Win32::DefWindowProcA(hWindow, uiMessage, wParam, lParam);
     }
 };

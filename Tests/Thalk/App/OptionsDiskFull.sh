@@ -52,11 +52,11 @@ until_out "Start menus: box TITLE_OPTIONS_NOT_SAVED" ||
 cmp -s "$INPUTS" "$WORK/UserInputs.before" && cmp -s "$USER_FOLDER/Inputs/Inputs.xml" "$WORK/Inputs.before" ||
     fail "the binding files changed on a full disk"
 # The box answered, Undo (748, 641) and its box; the audio-video tab (606,
-# 161), the music volume's bar clicked left of its thumb (700, 403): a page
+# 161), the music volume's bar clicked left of its thumb (700, 436): a page
 # down from the saved 0.8; Apply.
 feed alice "$(key 1 0x1C; click 30 748 641)"
 until_out "Start menus: box CHANGERREVERTED_TITLE" || fail "Undo told nothing"
-feed alice "$(key 1 0x1C; click 30 606 161; click 60 700 403; click 90 562 641)"
+feed alice "$(key 1 0x1C; click 30 606 161; click 60 700 436; click 90 562 641)"
 until_out "Start menus: box TITLE_OPTIONS_NOT_SAVED" 2 ||
     fail "the failed save of the volume was not told: $(grep "Start menus: box" "$WORK/out" | tail -n 3)"
 [ "$(boxes_told CHANGERSAVED_TITLE)" -eq 0 ] || fail "a failed save was told as saved"

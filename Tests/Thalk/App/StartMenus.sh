@@ -133,7 +133,7 @@ options_events()
 }
 # The options screen's tabs at 366, 161 (controls), 606, 161 (audio-video)
 # and 846, 161 (other); the first spell's row at 600, 435; the music slider's track
-# at 619..889, y 403, its 20-pixel thumb at 820 for 0.8; the other list's check boxes of
+# at 619..889, y 436, its 20-pixel thumb at 820 for 0.8; the other list's check boxes of
 # the mini-map rotation at 289, 273 and of the intro videos at 289, 305.
 # 0x02 is 1, 0x03 2.
 # option_tab_events: options opened as in options_events; Move rebound to E
@@ -164,7 +164,7 @@ option_tab_events()
     await 1070
     shot_keys 1070
     click 1120 606 161
-    click 1160 700 403
+    click 1160 700 436
     await 1190
     shot_keys 1190
     click 1220 562 641
@@ -201,7 +201,7 @@ check_key_list_wheel()
 # rotation's box filled, the intro videos' empty.
 check_option_shots()
 {
-    "$TOOL" "$1" MusicThumb=796,400,12,7:90,62,40:90 OldThumb=824,400,12,7:23,18,15:90 ||
+    "$TOOL" "$1" MusicThumb=796,433,12,7:90,62,40:90 OldThumb=824,433,12,7:23,18,15:90 ||
         fail "the audio-video tab does not show the music volume at 620 of 900"
     "$TOOL" "$2" RotateMiniMap=284,271,20,7:208,138,48:90 StartVideo=284,303,20,7:23,18,15:90 ||
         fail "the other tab does not show the mini-map rotation ticked and the intro videos not"

@@ -9,6 +9,9 @@
 #   slot's frame right of the names, and no hero in the free slots.
 # - Bob's room shows the joined game's options: its player and round counts
 #   read as Alice's room reads them, not as his own settings would.
+# - A quit signal ends Bob's program in the joined room with 0 within the
+#   quit's time (a second, 3 s on a loaded machine), as in every other state;
+#   Alice's Alt+F4 ends hers.
 # Usage: WaitingRoom.sh <program> <project root> <ScriptedGameCenter> <Facilitator> <GuiRegionPixels>
 source "$(dirname "$0")/ProgramRun.sh"
 source "$(dirname "$0")/NetworkRoom.sh"
@@ -24,7 +27,12 @@ shoot bob "$(key 1 0x1C)" 10
 cp "$(last_shot bob)" "$WORK/bob-room.png"
 shoot alice "" 10
 cp "$(last_shot alice)" "$WORK/alice-room.png"
-quit_players alice bob
+QUIT_SECONDS=3
+[ "${SKARVEL_SANITIZED:-0}" = 1 ] && QUIT_SECONDS=5
+QUIT_START="$(date +%s%N)"
+stop "${PID[bob]}" TERM "$QUIT_SECONDS" || fail "SIGTERM in the joined room did not end Bob's program with 0"
+echo "SIGTERM in the joined room: Bob's program ended in $((($(date +%s%N) - QUIT_START) / 1000000)) ms"
+quit_players alice
 
 # At 1024 x 768 (Tools/GuiData/RoomLayouts.py): a slot's hero picture spans
 # 359..403 of the first team's slots and 656..700 of the second's; the

@@ -52,6 +52,12 @@ public:
     CResolution GetVideoResolution() const override { return m_kResolution; }
     void SetVideoResolution(const CResolution& kResolution) override { m_kResolution = kResolution; }
     CResolution GetRunningVideoMode() const override { return {640, 480}; }
+    bool IsFullscreen() const override { return m_bFullscreen; }
+    void SetFullscreen(bool bFullScreen) override
+    {
+        m_bFullscreen = bFullScreen;
+        ++m_iFullscreenSwitches;
+    }
     float GetSoundVolume(int iGroup) const override { return m_afVolumes[iGroup]; }
     void SetSoundVolume(int iGroup, float fVolume) override { m_afVolumes[iGroup] = fVolume; }
     bool SaveOptions() override
@@ -66,6 +72,8 @@ public:
     mutable std::map<std::string, std::string> m_mValues;
     std::map<std::string, std::string> m_mSaved;
     int m_iQuality = 1;
+    bool m_bFullscreen = true;
+    int m_iFullscreenSwitches = 0;
     float m_fGamma = 0.5f;
     std::string m_strLanguage = "Eng";
     std::string m_strCurrent = "Eng";

@@ -155,6 +155,30 @@ TEST_F(OptionsScreen, ValiderSavesEveryGroupAndAnnulerRestoresTheSavedValues)
     EXPECT_EQ(m_options.m_iSaves, 1);
 }
 
+// The full-screen box shows the running mode; a click switches it at once,
+// with no restart notice and nothing left for Valider; a switch made with
+// the keys moves the box without switching again; Annuler leaves the mode.
+TEST_F(OptionsScreen, TheFullScreenBoxShowsTheModeAndSwitchesItAtOnce)
+{
+    ClickByName("PreGameOption/Window/AudioVideoBut/button");
+    GameFrames(5);
+    auto* pBox = dynamic_cast<CEGUI::ToggleButton*>(InList(CStateGuiStart::AUDIO_VIDEO_LIST, "CheckBoxFullscreen"));
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_TRUE(pBox->isSelected());
+    Click(pBox);
+    EXPECT_FALSE(m_options.m_bFullscreen);
+    EXPECT_EQ(m_options.m_iFullscreenSwitches, 1);
+    EXPECT_FALSE(OkBoxShown());
+    EXPECT_FALSE(m_pState->IsOptionGroupModified(CStateGuiStart::OPTION_GROUP_AUDIO_VIDEO));
+    m_options.m_bFullscreen = true;
+    GameFrames(2);
+    EXPECT_TRUE(pBox->isSelected());
+    EXPECT_EQ(m_options.m_iFullscreenSwitches, 1);
+    m_pState->OnOptionsCancel(CEGUI::EventArgs());
+    EXPECT_TRUE(m_options.m_bFullscreen);
+    EXPECT_EQ(m_options.m_iFullscreenSwitches, 1);
+}
+
 // A failing disk leaves the group modified and says so.
 TEST_F(OptionsScreen, AnOptionsFileThatCannotBeWrittenKeepsItsGroupModified)
 {

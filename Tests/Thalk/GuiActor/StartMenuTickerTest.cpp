@@ -350,6 +350,8 @@ public:
     CResolution GetVideoResolution() const override { return {}; }
     void SetVideoResolution(const CResolution&) override {}
     CResolution GetRunningVideoMode() const override { return {}; }
+    bool IsFullscreen() const override { return false; }
+    void SetFullscreen(bool) override {}
     float GetSoundVolume(int) const override { return 1.0f; }
     void SetSoundVolume(int, float) override {}
     bool SaveOptions() override { return true; }

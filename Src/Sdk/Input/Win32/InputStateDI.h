@@ -34,6 +34,7 @@ public:
     bool ReadState() override { return ReadReading(); }
 
     bool HasUnseenChanges() const override { return HasUnseenButtons(); }
+    std::uint64_t GetSeenRecordCount() const override { return GetSeenButtonRecords(); }
 
 protected:
     // The byte of the readings a key code is read at, -1 for none.

@@ -128,6 +128,8 @@ bool CInputStateDeviceDI::PlayRecords(int iMaxReacquisitions, bool bReadAfterRea
                                       std::vector<DIDEVICEOBJECTDATA>& vPlayed)
 {
     vPlayed.clear();
+    // The bindings read the latest reading before this one is made.
+    m_uiButtonRecordsSeen = m_uiButtonRecordsPlayed;
     if (m_pDevice == nullptr)
     {
         return false;
@@ -167,6 +169,7 @@ bool CInputStateDeviceDI::PlayRecords(int iMaxReacquisitions, bool bReadAfterRea
                 m_vCurrent[kRecord.dwOfs] = uiByte;
                 vChanged[kRecord.dwOfs] = true;
             }
+            ++m_uiButtonRecordsPlayed;
         }
         vPlayed.push_back(kRecord);
         m_qWaiting.pop_front();

@@ -3,6 +3,7 @@
 #include "Platform/DirectInput/DirectInput.h"
 #include "Sdk/Common/ClassDesc.h"
 
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -76,6 +77,8 @@ protected:
     virtual bool IsButtonOffset(Platform::Win32::DWORD) const { return true; }
     // Records wait, or the latest reading changed a button or key.
     bool HasUnseenButtons() const;
+    // The button or key records played into the readings before the latest.
+    std::uint64_t GetSeenButtonRecords() const { return m_uiButtonRecordsSeen; }
 
     // Bit 7 of a reading's byte; an index outside the reading is never down.
     bool IsCurrentDown(int iIndex) const { return IsByteDown(m_vCurrent, iIndex); }
@@ -90,6 +93,8 @@ private:
     std::vector<Platform::Win32::BYTE> m_vImmediate;
     // Records taken from the device and not played yet.
     std::deque<DIDEVICEOBJECTDATA> m_qWaiting;
+    std::uint64_t m_uiButtonRecordsPlayed = 0;
+    std::uint64_t m_uiButtonRecordsSeen = 0;
 
     static bool IsByteDown(const std::vector<Platform::Win32::BYTE>& vReading, int iIndex);
     bool NeedsAcquisition(HRESULT hResult) const;

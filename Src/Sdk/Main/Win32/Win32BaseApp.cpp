@@ -88,6 +88,24 @@ W::LRESULT OnKeyUpMessage(CBaseApp* pApp, W::WPARAM, W::LPARAM lParam)
     return HANDLED;
 }
 
+bool IsMouseButtonMessage(unsigned uiMessage)
+{
+    switch (uiMessage)
+    {
+    case W::WM_LBUTTONDOWN:
+    case W::WM_LBUTTONUP:
+    case W::WM_RBUTTONDOWN:
+    case W::WM_RBUTTONUP:
+    case W::WM_MBUTTONDOWN:
+    case W::WM_MBUTTONUP:
+    case W::WM_XBUTTONDOWN:
+    case W::WM_XBUTTONUP:
+        return true;
+    default:
+        return false;
+    }
+}
+
 W::LRESULT OnCharMessage(CBaseApp* pApp, W::WPARAM wParam, W::LPARAM)
 {
     if (pApp != nullptr)
@@ -192,6 +210,7 @@ void CBaseApp::SetArgs(bool bUseWindow, void* hInstance, void* hPrevInstance, co
 void CBaseApp::OnDestroy() {}
 void CBaseApp::OnChar(unsigned) {}
 void CBaseApp::OnKey(bool, unsigned) {}
+void CBaseApp::OnMouseButton(bool) {}
 
 void CBaseApp::RequestExit()
 {
@@ -329,10 +348,17 @@ W::LRESULT CBaseApp::WindowProc(HWND hWindow, unsigned uiMessage, W::WPARAM wPar
     {
         return 1;
     }
-    // Keys held with Alt reach the application too; the window still answers Alt+F4.
-    if (uiMessage == W::WM_SYSKEYDOWN || uiMessage == W::WM_SYSKEYUP)
+    // Keys held with Alt reach the application too; the window still answers
+    // Alt+F4. Alt+Return switches the screen mode: its Return is no Return
+    // for the boxes (it would answer a box or send a chat line).
+    if ((uiMessage == W::WM_SYSKEYDOWN || uiMessage == W::WM_SYSKEYUP) && wParam != W::VK_RETURN)
     {
         TellKey(pApp, uiMessage == W::WM_SYSKEYDOWN, lParam);
+    }
+    if (IsMouseButtonMessage(uiMessage) && pApp != nullptr)
+    {
+        pApp->OnMouseButton(uiMessage == W::WM_LBUTTONDOWN || uiMessage == W::WM_RBUTTONDOWN ||
+                            uiMessage == W::WM_MBUTTONDOWN || uiMessage == W::WM_XBUTTONDOWN);
     }
     for (const CMessageEntry& entry : MESSAGE_HANDLERS)
     {

@@ -38,6 +38,9 @@ public:
     // A key pressed or released in the window (repeats left out), by the scan
     // code the keyboard's records give it, in order with the characters.
     virtual void OnKey(bool bDown, unsigned uiScanCode);
+    // A mouse button pressed or released in the window, in order with the
+    // keys and characters (the bindings read the buttons from the mouse).
+    virtual void OnMouseButton(bool bDown);
     virtual void RequestExit();
     virtual HWND GetWindowHandle();
     virtual HINSTANCE GetInstanceHandle();

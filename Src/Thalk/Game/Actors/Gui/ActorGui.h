@@ -690,6 +690,10 @@ public:
     bool OnVolumeSliderChanged(const CEGUI::EventArgs& args);
     bool OnTextureQualityChanged(const CEGUI::EventArgs& args);
     bool OnGlowChanged(const CEGUI::EventArgs& args);
+    // The full-screen box switches the mode at once and follows a switch made
+    // with the keys while the screen is open.
+    bool OnFullscreenChanged(const CEGUI::EventArgs& args);
+    void FollowFullscreen();
     bool OnOptionChoiceSelected(const CEGUI::EventArgs& args);
     bool OnOptionChoiceOpened(const CEGUI::EventArgs& args);
     // The wheel over a row of the lists scrolls its list.
@@ -774,6 +778,7 @@ private:
     CEGUI::Window* m_pSoundSlider = nullptr;
     CEGUI::Window* m_pTextureSlider = nullptr;
     CEGUI::Window* m_pGlowCheckbox = nullptr;
+    CEGUI::Window* m_pFullscreenCheckbox = nullptr;
     CEGUI::Window* m_apOtherCheckboxes[7] = {};
     std::vector<std::pair<int, int>> m_vAudioVideoModes;
     std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vOptionWindows;

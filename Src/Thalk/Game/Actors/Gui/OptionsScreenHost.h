@@ -41,6 +41,10 @@ public:
     virtual CResolution GetVideoResolution() const = 0;
     virtual void SetVideoResolution(const CResolution& kResolution) = 0;
     virtual CResolution GetRunningVideoMode() const = 0;
+    // Whether the game runs full screen; a switch applies at once, and the
+    // "Video/Fullscreen" option follows and is saved.
+    virtual bool IsFullscreen() const = 0;
+    virtual void SetFullscreen(bool bFullScreen) = 0;
     // A group's volume (0 to 1); setting it also writes its option.
     virtual float GetSoundVolume(int iGroup) const = 0;
     virtual void SetSoundVolume(int iGroup, float fVolume) = 0;

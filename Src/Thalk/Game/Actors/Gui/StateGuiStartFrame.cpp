@@ -76,10 +76,14 @@ bool CStateGuiStart::Update(const unsigned& uiDt)
         if (m_pGuiChat)
             m_pGuiChat->Update(uiDt);
         break;
+    case OPTION:
+        FollowFullscreen();
+        if (m_pGuiChat)
+            m_pGuiChat->Update(uiDt);
+        break;
     case FRIEND:
     case STAT:
     case JOIN:
-    case OPTION:
     case SEARCH:
     case LEARNTOPLAY:
     case CREATEGAME:

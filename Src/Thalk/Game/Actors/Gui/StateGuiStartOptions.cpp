@@ -437,6 +437,8 @@ void CStateGuiStart::FillAudioVideoList()
         vModes.push_back(ResolutionText(kMode));
     AddOptionChoiceItem(pList, RESOLUTION_ITEM, "SCREEN_RESOLUTION", ResolutionText(pHost->GetVideoResolution()),
                         vModes);
+    m_pFullscreenCheckbox = AddOptionCheckBoxRow(pList, "FullscreenBox", "FULLSCREEN", "CheckBoxFullscreen",
+                                                 pHost->IsFullscreen(), true, true);
     m_pTextureSlider = AddOptionSliderRow(pList, "TextureMode", "Texture", "sliderTextureMode", 3.0f, 1.0f, 1.0f,
                                           static_cast<float>(std::clamp(pHost->GetTexturesQuality(), 0, 2)));
     m_pGlowCheckbox = AddOptionCheckBoxRow(pList, "GlowBox", "Glow", "CheckBoxGlow",
@@ -455,6 +457,7 @@ void CStateGuiStart::FillAudioVideoList()
     Subscribe<&CStateGuiStart::OnVolumeSliderChanged>(AddOptionWindow(m_pSoundSlider), "ScrollPosChanged");
     Subscribe<&CStateGuiStart::OnTextureQualityChanged>(AddOptionWindow(m_pTextureSlider), "ScrollPosChanged");
     Subscribe<&CStateGuiStart::OnGlowChanged>(AddOptionWindow(m_pGlowCheckbox), "CheckStateChanged");
+    Subscribe<&CStateGuiStart::OnFullscreenChanged>(AddOptionWindow(m_pFullscreenCheckbox), "CheckStateChanged");
     TakeOptionSnapshot();
 }
 
@@ -832,7 +835,7 @@ bool CStateGuiStart::CloseOptions(bool bForce)
     RemoveSubscriptions(OPTIONS_ROOT);
     for (const char* szList : LISTS)
         ResetOptionList(szList);
-    m_pMusicSlider = m_pSoundSlider = m_pTextureSlider = m_pGlowCheckbox = nullptr;
+    m_pMusicSlider = m_pSoundSlider = m_pTextureSlider = m_pGlowCheckbox = m_pFullscreenCheckbox = nullptr;
     std::fill(std::begin(m_apOtherCheckboxes), std::end(m_apOtherCheckboxes), nullptr);
     std::fill(std::begin(m_abOptionsModified), std::end(m_abOptionsModified), false);
     m_pOptionAnswers.reset();
@@ -884,6 +887,29 @@ bool CStateGuiStart::OnGlowChanged(const CEGUI::EventArgs& args)
     m_abOptionsModified[OPTION_GROUP_AUDIO_VIDEO] = true;
     ShowOptionsBox("TITLE_NEEDRESTART", "TEXT_NEEDRESTART");
     return true;
+}
+
+// Like Alt+Return, the box needs no restart and no Valider: the mode
+// changes at once and the options keep it, so Annuler leaves it.
+bool CStateGuiStart::OnFullscreenChanged(const CEGUI::EventArgs& args)
+{
+    COptionsScreenHost* pHost = GetOptionsScreenHost();
+    const auto* pBox = dynamic_cast<const CEGUI::ToggleButton*>(EventWindow(args));
+    if (m_bOptionHandlersMuted || pHost == nullptr || pBox == nullptr || pBox->isSelected() == pHost->IsFullscreen())
+        return true;
+    pHost->SetFullscreen(pBox->isSelected());
+    return true;
+}
+
+void CStateGuiStart::FollowFullscreen()
+{
+    const COptionsScreenHost* pHost = GetOptionsScreenHost();
+    auto* pBox = dynamic_cast<CEGUI::ToggleButton*>(m_pFullscreenCheckbox);
+    if (pHost == nullptr || pBox == nullptr || pBox->isSelected() == pHost->IsFullscreen())
+        return;
+    m_bOptionHandlersMuted = true;
+    pBox->setSelected(pHost->IsFullscreen());
+    m_bOptionHandlersMuted = false;
 }
 
 bool CStateGuiStart::OnOptionChoiceOpened(const CEGUI::EventArgs& args)
