@@ -9,9 +9,11 @@
 # the pointer's instant clicks each count and keys typed at once after a
 # click each reach the box it focused, in order: "?" and "Log in" act ten
 # times in ten, and the account and password typed with no delay log the
-# player in. Then the tutorial, launched from the Learn tab: one tap on its
-# first box's OK takes the box away, and MENU opens the in-game menu at each
-# tap, ten times in ten (the desktop's picture of it kept).
+# player in. On the options screen, Alt+Return switches to full screen and
+# back: the window, the options file and the screen's full-screen box follow.
+# Then the tutorial, launched from the Learn tab: one tap on its first box's
+# OK takes the box away, and MENU opens the in-game menu at each tap, ten
+# times in ten (the desktop's picture of it kept).
 # Skipped (77) without openbox and xdotool.
 # Usage: WindowOnDesktop.sh <program> <project root> <ScriptedGameCenter> <RootWindowShot> <GuiRegionPixels>
 source "$(dirname "$0")/ProgramRun.sh"
@@ -28,10 +30,10 @@ until xdotool get_num_desktops > /dev/null 2>&1; do
     sleep 0.05
 done
 mkdir -p "$USER_FOLDER"
-# The login's, home's and learn-to-play's first-visit help seen already: the pointer's click
-# finds the login's boxes free.
+# The login's, home's, the options' and learn-to-play's first-visit help
+# seen already: the pointer's click finds the login's boxes free.
 printf '<Config.xml><Options><Video><Resolution>(1280,800)</Resolution><Fullscreen>0</Fullscreen></Video>%s</Options></Config.xml>\n' \
-    '<PanelHelp><LOGIN>1</LOGIN><HOME>1</HOME><LEARNTOPLAY>1</LEARNTOPLAY></PanelHelp>' > "$USER_FOLDER/Config.xml"
+    '<PanelHelp><LOGIN>1</LOGIN><HOME>1</HOME><OPTION>1</OPTION><LEARNTOPLAY>1</LEARNTOPLAY></PanelHelp>' > "$USER_FOLDER/Config.xml"
 "$PROGRAM" > "$WORK/out" 2> "$WORK/err" &
 PID=$!
 until_out "Start menus: screen LOGIN after UNDEFINED" || fail "the login screen did not open"
@@ -90,7 +92,8 @@ cp "$WORK/root.png" "${SKARVEL_SCREENSHOT_DIR:-$WORK}/desktop-hover.png" 2> /dev
 # OK takes it away, "Log in" with empty boxes asks for both, ten times each.
 # The sanitized build (SKARVEL_SANITIZED=1), several times slower, is not
 # starved on one processor: its help box still took a tap before it could.
-at() { echo $((30 + $1)) $((40 + $2)); }
+WIN_X=30 WIN_Y=40
+at() { echo $((WIN_X + $1)) $((WIN_Y + $2)); }
 tap() { xdotool mousemove $(at "$1" "$2") click 1; }
 HELP_X=1245 HELP_Y=64 OK_X=640 OK_Y=476 LOGIN_X=1050 LOGIN_Y=585
 boxes_out() { grep -c "Start menus: box $1" "$WORK/out"; }
@@ -127,28 +130,76 @@ grep -q "Game-center request LoginRequest sent (24 bytes" "$WORK/out" ||
     fail "the typed login lost or moved keys: $(grep "Game-center request LoginRequest sent" "$WORK/out")"
 until_out "Start menus: screen HOME after LOGIN" ||
     fail "the login with the pointer after the move did not reach home: $(grep -c "request LoginRequest" "$WORK/server.out") login requests"
-# In a match (the tutorial, launched from the Learn tab as a player does),
-# the HUD's MENU opens the in-game menu at each tap, ten times in ten, and
-# Escape closes it again, with the game still starved on one processor.
 # The screens cross-fade and take no click before a fade ends: as a player
-# would, tap_until <text> <x> <y> taps again after a while until the screen
-# answers (the text logged once more); tap_until <text> <taps> runs the taps.
+# would, tap_until <check> <x> <y> taps again after a while until the check
+# holds; tap_until <check> <taps> runs the taps. tap_until_logged <text> ...
+# waits for the text logged once more than before the first tap.
 menu_lines() { grep -c "Match HUD: menu $1" "$WORK/out"; }
 tap_until()
 {
-    local count tries
-    count=$(($(grep -cF -- "$1" "$WORK/out") + 1))
+    local check="$1" tries
+    shift
     for tries in $(seq 20); do
-        if [ $# -eq 2 ]; then "$2"; else tap "$2" "$3"; fi
+        if [ $# -eq 1 ]; then "$1"; else tap "$1" "$2"; fi
         SECONDS_BEFORE=$SECONDS
         while in_time && [ $((SECONDS - SECONDS_BEFORE)) -lt 2 ]; do
-            [ "$(grep -cF -- "$1" "$WORK/out")" -ge "$count" ] && return 0
+            "$check" && return 0
             sleep 0.05
         done
     done
     return 1
 }
-tap_until "Start menus: screen LEARNTOPLAY after HOME" $((740 * 1280 / 1024)) $((29 * 800 / 768)) ||
+logged_again() { [ "$(grep -cF -- "$LOGGED_TEXT" "$WORK/out")" -gt "$LOGGED_BEFORE" ]; }
+tap_until_logged()
+{
+    LOGGED_TEXT="$1"
+    LOGGED_BEFORE="$(grep -cF -- "$1" "$WORK/out")"
+    shift
+    tap_until logged_again "$@"
+}
+# Alt+Return switches to full screen and back, from the options screen's
+# audio-video tab, whose full-screen box shows the mode each time (lit when
+# full screen), and the options file keeps it. At 1280 x 800
+# (Tools/GuiData/OptionLayouts.py at 1024 x 768, scaled): the top menu's
+# options tab (576, 31), the audio-video tab (757, 168), the full-screen
+# box's face (756..778, 318..324). Full screen covers the display from its
+# corner, where the window had been moved away; windowed, the window is
+# placed again (centred: on a display of its size, at the corner) and the
+# window manager's full-screen state is gone.
+tap_until_logged "Start menus: screen OPTION after HOME" 576 31 || fail "the options screen did not open"
+# The audio-video tab's face lit (window 640..680 x 158..164): its list shown.
+av_tab_selected() { root_shot && [ "$(root_share $((WIN_X + 640)),$((WIN_Y + 158)),40,6:122,86,52)" -ge 80 ]; }
+tap_until av_tab_selected 757 168 || fail "the audio-video tab did not open"
+xdotool mousemove 1200 760
+option_is() { tr -d ' \n\r\t' < "$USER_FOLDER/Config.xml" | grep -q "<Fullscreen>$1</Fullscreen>"; }
+full_screen() { xprop -id "$(window_id)" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+windowed() { ! full_screen; }
+BOX=756,318,22,6:208,138,48
+box_lit() { root_shot && [ "$(root_share $BOX)" -ge 80 ]; }
+box_dark() { root_shot && [ "$(root_share $BOX)" -eq 0 ]; }
+# alt_return <mode> <its window-manager state> <its option> <its box> <picture>:
+# Alt+Return, then the mode ("F" full screen, "W" windowed) everywhere.
+alt_return()
+{
+    # Alt held while Return is struck, as a hand does it.
+    xdotool keydown alt
+    xdotool key Return
+    xdotool keyup alt
+    until_out "Video mode switched : $1 (1280x0800x32)" || fail "Alt+Return did not switch to the mode $1"
+    eventually "$2"
+    geometry_is 0 0 1280 800 || fail "the window of the mode $1 is at $(xdotool getwindowgeometry "$(window_id)")"
+    option_is "$3" || fail "the options file does not keep the mode $1"
+    until_seen "$4" "the options screen's box does not show the mode $1"
+    cp "$WORK/root.png" "${SKARVEL_SCREENSHOT_DIR:-$WORK}/$5" 2> /dev/null
+}
+alt_return F full_screen 1 box_lit desktop-options-full-screen.png
+alt_return W windowed 0 box_dark desktop-options-windowed.png
+# Windowed again, the window lies at the display's corner.
+WIN_X=0 WIN_Y=0
+# In a match (the tutorial, launched from the Learn tab as a player does),
+# the HUD's MENU opens the in-game menu at each tap, ten times in ten, and
+# Escape closes it again, with the game still starved on one processor.
+tap_until_logged "Start menus: screen LEARNTOPLAY after OPTION" $((740 * 1280 / 1024)) $((29 * 800 / 768)) ||
     fail "the Learn tab did not open its screen"
 # Its launch asks first (a box not logged): Yes creates the tutorial's game.
 launch_tutorial()
@@ -157,12 +208,12 @@ launch_tutorial()
     sleep 0.5
     tap $((420 * 1280 / 1024)) $((457 * 800 / 768))
 }
-tap_until "Game-center request CreateGameRequest sent" launch_tutorial || fail "the tutorial's launch created no game"
+tap_until_logged "Game-center request CreateGameRequest sent" launch_tutorial || fail "the tutorial's launch created no game"
 until_out "TIME_TO_GO" || fail "the tutorial did not start"
-# The level's first box: its OK's face (the desktop's 610..630 x 505..513)
+# The level's first box: its OK's face (the desktop's 580..600 x 465..473)
 # shows, and one tap on it takes the box away.
-level_box_shown() { root_shot && [ "$(root_share 610,505,20,8:89,62,42)" -ge 50 ]; }
-level_box_gone() { root_shot && [ "$(root_share 610,505,20,8:89,62,42)" -lt 50 ]; }
+level_box_shown() { root_shot && [ "$(root_share 580,465,20,8:89,62,42)" -ge 50 ]; }
+level_box_gone() { root_shot && [ "$(root_share 580,465,20,8:89,62,42)" -lt 50 ]; }
 until_shot() { while in_time; do "$1" && return 0; sleep 0.1; done; return 1; }
 until_shot level_box_shown || fail "the tutorial's first box did not show"
 tap $((512 * 1280 / 1024)) $((456 * 800 / 768))
@@ -183,7 +234,7 @@ sleep 0.2
 tap 51 20
 menu_shown()
 {
-    root_shot && [ "$(root_share 484,227,3,396:200,160,80)" -ge 50 ] && [ "$(root_share 555,285,225,26:95,65,40)" -ge 50 ]
+    root_shot && [ "$(root_share 454,187,3,396:200,160,80)" -ge 50 ] && [ "$(root_share 525,245,225,26:95,65,40)" -ge 50 ]
 }
 until_shot menu_shown || fail "the tapped menu does not show"
 cp "$WORK/root.png" "${SKARVEL_SCREENSHOT_DIR:-$WORK}/desktop-menu.png" 2> /dev/null
