@@ -1846,6 +1846,7 @@ INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1841, 'OLD_IT
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1842, 'FULLSCREEN', 'Plein écran', 'Full screen');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1843, 'PLAYERSGROUP_ACCEPT_INVITATION_HINT', 'Rejoindre ce groupe', 'Join this group');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1844, 'PLAYERSGROUP_DECLINE_INVITATION_HINT', 'Refuser l''invitation', 'Decline the invitation');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1845, 'HOST_NETWORK_ERROR', 'Le jeu n''a pas pu ouvrir sa session réseau : son port est peut-être pris par une autre copie du jeu. La partie est annulée.', 'The game could not open its network session: its port may be taken by another copy of the game. The game is cancelled.');
 CREATE TABLE Strings_Formatted (ID INTEGER PRIMARY KEY, Label TEXT NOT NULL, French TEXT, English TEXT);
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (1, 'MSGBOX_PLAYER_KICKED', '$PLAYERNAME a été exclu de la partie.', '$PLAYERNAME was kicked from the game.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (2, 'MSGBOX_SERVER_MESSAGE', 'Message du serveur : $MESSAGE', 'Server message: $MESSAGE');

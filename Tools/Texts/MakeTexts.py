@@ -472,6 +472,15 @@ LOCALIZED += HudTexts.EVENT_ALERT_TEXTS
 # The options screen's full-screen box, last so that no other text moves.
 LOCALIZED += [("FULLSCREEN", "Plein écran", "Full screen")]
 LOCALIZED += ChatTexts.INVITATION_HINTS
+# The box of a game whose host could not open its network session (its
+# port taken, by another copy of the game most often).
+LOCALIZED += [
+    ("HOST_NETWORK_ERROR",
+     "Le jeu n'a pas pu ouvrir sa session réseau : son port est peut-être pris par une autre copie du jeu. "
+     "La partie est annulée.",
+     "The game could not open its network session: its port may be taken by another copy of the game. "
+     "The game is cancelled."),
+]
 
 
 LOCALIZED, LOCALIZED_CONFLICTS = unique(LOCALIZED)

@@ -56,7 +56,7 @@ public:
     {
         m_vPlayers.push_back(kPlayer);
         m_vHosted.push_back(kGame);
-        return true;
+        return !m_bHostFails;
     }
 
     std::string m_strSession = SESSION;
@@ -64,6 +64,8 @@ public:
     std::vector<std::string> m_vJoins;
     std::vector<Thalk::CStartMenuNetPlayer> m_vPlayers;
     std::vector<Thalk::CStartMenuHostedGame> m_vHosted;
+    // As when another copy of the game holds the port.
+    bool m_bHostFails = false;
     mutable Thalk::CGamePlayParameters m_kParameters;
 };
 
@@ -900,6 +902,44 @@ TEST_F(CreateGameScreen, ATutorialsHostStopsWaitingForOtherPlayersAndAnArenasDoe
     Deliver(kArena);
     EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOST);
     EXPECT_EQ(kRoom.m_iStopWaiting, 1);
+}
+
+// A session that cannot open hosts nothing: the tutorial is not started
+// and the arena's room goes, each game is cancelled on the game center,
+// the network is made again for the next try, and a box says why.
+TEST_F(CreateGameScreen, ASessionThatCannotOpenCancelsItsGameAndSaysWhy)
+{
+    WaitingRoomTest::CFakeRoomHost kRoom;
+    Thalk::SetWaitingRoomHost(&kRoom);
+    const struct SRoomReset
+    {
+        ~SRoomReset() { Thalk::SetWaitingRoomHost(nullptr); }
+    } kReset;
+    m_lobby.m_bHostFails = true;
+    OpenCreate();
+    for (const char* szLevel : {"Tuto", "Arena"})
+    {
+        SCOPED_TRACE(szLevel);
+        kRoom.m_bNetReset = false;
+        const std::size_t uiSent = m_lobby.Types().size();
+        Thalk::GC::EventGameCreate kCreated;
+        kCreated.GetData() = Created(szLevel);
+        Deliver(kCreated);
+        EXPECT_EQ(OkBox(), "TITLE_NETWORK_ERROR | HOST_NETWORK_ERROR");
+        EXPECT_TRUE(kRoom.m_bNetReset);
+        EXPECT_EQ(kRoom.m_iStopWaiting, 0);
+        const std::vector<std::string> vTypes = m_lobby.Types();
+        EXPECT_EQ(std::vector<std::string>(vTypes.begin() + static_cast<std::ptrdiff_t>(uiSent), vTypes.end()),
+                  std::vector<std::string>{"CancelGameRequest"});
+        EXPECT_EQ(m_lobby.Last<MM::CancelGameRequest>().idgame(), 40u);
+        EXPECT_TRUE(WaitBoxes().empty());
+        Thalk::GC::EventCancelGame kAnswer;
+        kAnswer.GetData().set_idgame(40);
+        Deliver(kAnswer);
+        EXPECT_EQ(Thalk::DataInfoManager::GetInstance()->GetCurrentGame().id(), 0u);
+        EXPECT_NE(m_pState->GetCurrentScreen(), CStateGuiStart::HOST);
+        HideOkBox();
+    }
 }
 
 // The host's room opens with the host's session on the chosen level: the

@@ -1476,6 +1476,9 @@ public:
     CStartMenuNetPlayer MakeLocalNetPlayer() const;
     // Opens the network session of the current game on the level as its host.
     bool OpenHostedGameSession(const std::string& strLevel);
+    // The session could not open: the game created for it is cancelled and
+    // the player told why.
+    void CancelUnhostedGame();
     const std::string& GetCurrentLevelName() const { return m_strCurrentLevelName; }
 
     // The create-game screen: a filtered map list, the map's facts and

@@ -580,7 +580,11 @@ bool CStateGuiStart::OnGameCreateEvent(Sdk::CStateMsg* pMessage)
     if (pRoom != nullptr)
         pRoom->SetLevelVariable(strLevel);
     pData->ResetGameEndResults();
-    OpenHostedGameSession(strLevel);
+    if (!OpenHostedGameSession(strLevel))
+    {
+        CancelUnhostedGame();
+        return true;
+    }
     // The one-player game is launched at once: as a launch from the waiting
     // room does, its host stops waiting for other players, which lets its
     // registration with the NAT facilitator go before that could fail.

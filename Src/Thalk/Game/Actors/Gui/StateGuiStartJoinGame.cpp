@@ -1,10 +1,13 @@
 // Joining a game: the participation request for the selected online game
-// after the session-name check, its answer, and the LAN host join.
+// after the session-name check, its answer, the LAN host join, and the
+// hosted session with what its failure leaves to undo.
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Gui/WaitingRoomHost.h"
 
 #include "DelvornMatchMakingDialect.pb.h"
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Log.h"
+#include "Sdk/Common/Output.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Game/Actors/Gui/StartItems.h"
@@ -209,5 +212,31 @@ bool CStateGuiStart::OpenHostedGameSession(const std::string& strLevel)
     kGame.m_iLevelId = static_cast<std::int32_t>(kCurrent.idlevel());
     kGame.m_strSessionHash = kCurrent.sessionhash();
     return pHost->HostGameSession(MakeLocalNetPlayer(), kGame);
+}
+
+// Most often another copy of the game holds the port. Left alone, the game
+// would stay created on the game center, and a tutorial's launch would wait
+// for a match that never loads.
+void CStateGuiStart::CancelUnhostedGame()
+{
+    SDK_WARNING("The game's network session could not open: the game is cancelled");
+    ShowOkBox("TITLE_NETWORK_ERROR", "HOST_NETWORK_ERROR", true);
+    // A new network manager for the next try, once the port may be free.
+    if (CWaitingRoomHost* pRoom = GetWaitingRoomHost())
+        pRoom->RequestNetReset();
+    const std::uint32_t uiGame = DataInfoManager::GetInstance()->GetCurrentGame().id();
+    if (IsOnline() && uiGame != 0)
+    {
+        GC::Matchmaking::CancelGameRequest kRequest;
+        kRequest.set_idgame(uiGame);
+        if (SendGameCenterRequest(kRequest))
+        {
+            // The answer closes the room, as a host's Quit does.
+            m_uiLeavingGameId = uiGame;
+            return;
+        }
+    }
+    DataInfoManager::GetInstance()->ClearCurrentGame();
+    EndGameOnScreen();
 }
 } // namespace Thalk

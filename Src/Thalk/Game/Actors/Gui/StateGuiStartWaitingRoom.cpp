@@ -103,7 +103,7 @@ bool CStateGuiStart::OpenHostWaitingRoom()
     if (pHost != nullptr)
         pHost->SetLevelVariable(m_strCurrentLevelName);
     DataInfoManager::GetInstance()->ResetGameEndResults();
-    OpenHostedGameSession(m_strCurrentLevelName);
+    const bool bHosted = OpenHostedGameSession(m_strCurrentLevelName);
     SetLocalizedText(OPTIONS_TITLE, "OPTIONS");
     GuiData::SetTextByName(LEVEL_TITLE, Sdk::EscapeGuiMarkup(m_strCurrentLevelName));
     SetVisibleIfPresent(LAUNCH_PANEL, false);
@@ -114,6 +114,11 @@ bool CStateGuiStart::OpenHostWaitingRoom()
     ShowLevelThumbnail(GuiData::GetWindow(LEVEL_PICTURE), LEVEL_IMAGE_SET, m_strCurrentLevelName);
     ShowLevelDescription(m_strCurrentLevelName, LEVEL_COMMENT);
     SubscribeHostWaitingRoom();
+    if (!bHosted)
+    {
+        CancelUnhostedGame();
+        return true;
+    }
     // A group's leader takes its members along: the game center tells them.
     if (PlayersGroupInfo* pGroup = DataInfoManager::GetInstance()->GetPlayersGroupInfo();
         pGroup != nullptr && pGroup->IsPlayerInGroup())
