@@ -68,6 +68,16 @@ eventually invitation_shown bob "Bob's panel does not show Alice's invitation"
 feed bob "$(click 1 139 523)"
 eventually panel alice joined 1 0 1 1 0
 eventually panel bob joined 1 0 1 0 0
+# Alice's pointer rests on her crown, then on Bob's cross: each tells what
+# it is, where they were bare pictures.
+feed alice "$(await 1)
+1 CursorTo 18 457"
+until_in_log alice "Tool tip shown: Group leader" || fail "Alice's crown shows no hint"
+feed alice "$(await 1)
+1 CursorTo 187 473"
+until_in_log alice "Tool tip shown: Expel from the group" || fail "Bob's expel cross shows no hint"
+shoot alice
+cp "$(last_shot alice)" "$WORK/alice-expel-hint.png"
 feed alice "$(click 1 17 473)"
 eventually panel alice leader 0 1 1 0 0
 eventually panel bob leader 0 1 1 0 0

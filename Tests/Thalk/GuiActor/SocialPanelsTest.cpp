@@ -110,6 +110,25 @@ protected:
             vIds.push_back(List()->getItemFromIndex(i)->getID());
         return vIds;
     }
+    // The window's hint is the key's, localised, and shows with the pointer on it.
+    void ExpectHintShown(CEGUI::Window* pIcon, const std::string& strKey) const
+    {
+        SCOPED_TRACE(strKey);
+        ASSERT_NE(pIcon, nullptr);
+        const Thalk::CGuiPopUpManager* pPopUps = Thalk::CGuiPopUpManager::GetExistingInstance();
+        ASSERT_NE(pPopUps, nullptr);
+        const auto& vHints = pPopUps->GetHints();
+        const auto it = std::find_if(vHints.begin(), vHints.end(),
+                                     [pIcon](const auto& kHint) { return kHint.m_pRunTimeWindow == pIcon; });
+        ASSERT_NE(it, vHints.end());
+        EXPECT_EQ(it->m_strTitle, strKey);
+        EXPECT_EQ(it->m_strOwner, "PlayersGroup");
+        EXPECT_TRUE(it->m_bLocalise);
+        HoverWindow(pIcon, true);
+        EXPECT_EQ(pPopUps->GetHintToolTip()->GetTarget(), Cegui("PlayersGroup"));
+        EXPECT_EQ(pPopUps->GetHintToolTip()->GetOwner(), pIcon);
+        HoverWindow(pIcon, false);
+    }
     CEGUI::Window* RowPart(unsigned uiId, const std::string& strSuffix) const
     {
         for (std::size_t i = 0; List() != nullptr && i < List()->getItemCount(); ++i)
@@ -603,25 +622,34 @@ TEST_F(CSocialPanelsTest, AnInvitationsButtonsHaveTheirHints)
     ASSERT_NE(pPopUps, nullptr);
     for (const auto& [szSuffix, szKey] : {std::pair{"_AcceptIcon", "PLAYERSGROUP_ACCEPT_INVITATION_HINT"},
                                           std::pair{"_DeclineIcon", "PLAYERSGROUP_DECLINE_INVITATION_HINT"}})
-    {
-        CEGUI::Window* pIcon = pRow->getChild(std::string(pRow->getName().c_str()) + szSuffix);
-        const auto& vHints = pPopUps->GetHints();
-        const auto it = std::find_if(vHints.begin(), vHints.end(),
-                                     [pIcon](const auto& kHint) { return kHint.m_pRunTimeWindow == pIcon; });
-        ASSERT_NE(it, vHints.end()) << szSuffix;
-        EXPECT_EQ(it->m_strTitle, szKey);
-        EXPECT_EQ(it->m_strOwner, "PlayersGroup");
-        EXPECT_TRUE(it->m_bLocalise);
-        // The pointer on the button: its hint shows.
-        HoverWindow(pIcon, true);
-        EXPECT_EQ(pPopUps->GetHintToolTip()->GetTarget(), Cegui("PlayersGroup")) << szSuffix;
-        EXPECT_EQ(pPopUps->GetHintToolTip()->GetOwner(), pIcon) << szSuffix;
-        HoverWindow(pIcon, false);
-    }
+        ExpectHintShown(pRow->getChild(std::string(pRow->getName().c_str()) + szSuffix), szKey);
     const std::size_t uiHints = pPopUps->GetHints().size();
     m_pState->DeclineAllGroupInvitations();
     m_pState->Update(16);
     EXPECT_TRUE(InvitationRows().empty());
+    EXPECT_EQ(pPopUps->GetHints().size(), uiHints - 2);
+}
+
+// The leader's crown, and the tools on the other members' rows, say what
+// they are while the pointer is on them; the hints go with the rows.
+TEST_F(CSocialPanelsTest, TheLeadersCrownAndToolsHaveTheirHints)
+{
+    MakeGroup(LOCAL_ID, {Player(LOCAL_ID, LOCAL_NAME), Player(8, "Bob")});
+    const Thalk::CGuiPopUpManager* pPopUps = Thalk::CGuiPopUpManager::GetExistingInstance();
+    ASSERT_NE(pPopUps, nullptr);
+    const std::size_t uiHints = pPopUps->GetHints().size();
+    ExpectHintShown(RowPart(LOCAL_ID, "_Leader"), "PLAYERSGROUP_LEADER_ICON_HINT");
+    ExpectHintShown(RowPart(8, "_NewLeader"), "PLAYERSGROUP_NEW_LEADER_ICON_HINT");
+    ExpectHintShown(RowPart(8, "_Expel"), "PLAYERSGROUP_EXPEL_ICON_HINT");
+    // The crown takes the pointer for its hint and hands its clicks to the row.
+    EXPECT_TRUE(RowPart(LOCAL_ID, "_Leader")->isMouseInputPropagationEnabled());
+    Thalk::GC::EventNotificationGroupExpelledPlayer kExpelled;
+    kExpelled.GetData().set_group_label("G-1");
+    kExpelled.GetData().set_user_id(8);
+    kExpelled.GetData().set_user_name("Bob");
+    Notice(kExpelled, &Thalk::PlayersGroupInfo::OnPlayerExpelled);
+    m_pState->Update(16);
+    EXPECT_EQ(RowPart(8, "_Expel"), nullptr);
     EXPECT_EQ(pPopUps->GetHints().size(), uiHints - 2);
 }
 

@@ -479,7 +479,13 @@ void CStateGuiStart::AddGroupPlayer(const GroupPlayerData& data, bool bIsLeader,
             SetProperty(pCrown, "FrameEnabled", "false");
             SetProperty(pCrown, "BackgroundEnabled", "false");
             SetImage(pCrown, "TEXTURE_GUI/Lead");
-            pCrown->setMousePassThroughEnabled(true);
+            // The crown takes the pointer for its hint; its clicks still
+            // reach the row (the player menu on the right button).
+            pCrown->setMouseInputPropagationEnabled(true);
+            std::unique_ptr<Sdk::CGuiWindow> pRecord = MakeRecord(pCrown);
+            if (pRecord)
+                Subscribe(GROUP_HINT_OWNER, pRecord.get(), "PLAYERSGROUP_LEADER_ICON_HINT", "", true);
+            pRow->Add(std::move(pRecord));
         }
         EnableLeaveGroupButton(true);
     }
@@ -491,7 +497,10 @@ void CStateGuiStart::AddGroupPlayer(const GroupPlayerData& data, bool bIsLeader,
         std::unique_ptr<Sdk::CGuiWindow> pRecord = MakeRecord(pCheck);
         SDK_ASSERT_TEXT(pRecord != nullptr, "pGuiWindow", "Cannot retrieve designate new leader window.");
         if (pRecord)
+        {
             Subscribe<&CStateGuiStart::OnDesignateNewGroupLeader>(pRecord.get(), Sdk::GuiEvent::CheckStateChanged());
+            Subscribe(GROUP_HINT_OWNER, pRecord.get(), "PLAYERSGROUP_NEW_LEADER_ICON_HINT", "", true);
+        }
         pRow->Add(std::move(pRecord));
     }
     else if (bInvited)
@@ -531,7 +540,10 @@ void CStateGuiStart::AddGroupPlayer(const GroupPlayerData& data, bool bIsLeader,
         std::unique_ptr<Sdk::CGuiWindow> pRecord = MakeRecord(pCross);
         SDK_ASSERT_TEXT(pRecord != nullptr, "pGuiWindow", "Cannot retrieve expel player window.");
         if (pRecord)
+        {
             Subscribe<&CStateGuiStart::OnExpelGroupPlayer>(pRecord.get(), Sdk::GuiEvent::Clicked());
+            Subscribe(GROUP_HINT_OWNER, pRecord.get(), "PLAYERSGROUP_EXPEL_ICON_HINT", "", true);
+        }
         pRow->Add(std::move(pRecord));
     }
     if (CGuiRightClickManager* pMenus = CGuiRightClickManager::GetInstance())
