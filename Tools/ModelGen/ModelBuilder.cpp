@@ -356,7 +356,7 @@ NiNodePtr MakeWeapon(const std::string& strName, const std::string& strKind)
 {
     NiNodePtr spRoot = MakeNode(strName, NiPoint3::ZERO);
     // The shaft's half thickness and length, and the pieces across it: a
-    // staff's knob, a dagger's guard, an axe's head.
+    // staff's knob, a dagger's guard, an axe's head below the shaft's spiked end.
     const bool bStaff = strKind == "staff", bDagger = strKind == "dagger", bAxe = strKind == "axe";
     const float fLength = bStaff ? 1.55f : (bDagger ? 0.55f : (bAxe ? 1.5f : 1.2f));
     const float fThick = bStaff ? 0.035f : (bDagger ? 0.04f : 0.05f);
@@ -371,7 +371,7 @@ NiNodePtr MakeWeapon(const std::string& strName, const std::string& strKind)
     else if (bDagger)
         spHead = MakeBoxShape(strName + "Guard", {0.1f, 0.025f, 0.02f}, {0.0f, 0.0f, 0.06f});
     else if (bAxe)
-        spHead = MakeBoxShape(strName + "Head", {0.2f, 0.02f, 0.13f}, {0.14f, 0.0f, fTip - 0.15f});
+        spHead = MakeBoxShape(strName + "Head", {0.2f, 0.02f, 0.13f}, {0.14f, 0.0f, fTip - 0.32f});
     if (spHead)
     {
         AddMaterial(spHead, "sword.tga");
@@ -885,32 +885,31 @@ std::vector<CKeyPose> KeyPoses(EClipMotion eMotion)
         return {{0.0f, ARMS_UP}, {0.5f, kLow, -0.02f}, {1.0f, ARMS_UP}};
     }
     case M::Blow:
-        // Raised behind the shoulder, brought down ahead at the middle (the
-        // "hit" key) with a step of the left foot, and back.
+    {
+        // Raised behind the shoulder, brought down ahead by the middle (the
+        // "hit" key) with a step of the left foot, held there a moment, and
+        // back.
+        const std::map<std::string, NiPoint3> kStruck = {
+            {R_ARM, {1.45f, 0.0f, -0.1f}}, {R_FOREARM, {0.1f, 0.0f, 0.0f}}, {R_HAND, {-3.1f, 0.0f, 0.0f}},
+            {L_ARM, {-0.4f, 0.0f, -0.2f}}, {SPINE, {-0.2f, 0.0f, -0.15f}},  {L_THIGH, {0.45f, 0.0f, 0.0f}},
+            {L_CALF, {-0.3f, 0.0f, 0.0f}}, {R_THIGH, {-0.25f, 0.0f, 0.0f}}};
         return {{0.0f, {}},
-                {0.3f,
+                {0.25f,
                  {{R_ARM, {2.6f, 0.0f, 0.1f}},
                   {R_FOREARM, {0.5f, 0.0f, 0.0f}},
                   {R_HAND, {-2.1f, 0.0f, 0.0f}},
                   {L_ARM, {0.5f, 0.0f, -0.2f}},
                   {SPINE, {0.12f, 0.0f, 0.25f}}}},
-                {0.5f,
-                 {{R_ARM, {1.45f, 0.0f, -0.1f}},
-                  {R_FOREARM, {0.1f, 0.0f, 0.0f}},
-                  {R_HAND, {-3.1f, 0.0f, 0.0f}},
-                  {L_ARM, {-0.4f, 0.0f, -0.2f}},
-                  {SPINE, {-0.2f, 0.0f, -0.15f}},
-                  {L_THIGH, {0.45f, 0.0f, 0.0f}},
-                  {L_CALF, {-0.3f, 0.0f, 0.0f}},
-                  {R_THIGH, {-0.25f, 0.0f, 0.0f}}},
-                 -0.05f},
-                {0.75f,
+                {0.42f, kStruck, -0.05f},
+                {0.6f, kStruck, -0.05f},
+                {0.8f,
                  {{R_ARM, {0.9f, 0.0f, 0.0f}},
                   {R_FOREARM, {0.2f, 0.0f, 0.0f}},
                   {R_HAND, {-1.6f, 0.0f, 0.0f}},
                   {SPINE, {-0.08f, 0.0f, -0.05f}},
                   {L_THIGH, {0.2f, 0.0f, 0.0f}}}},
                 {1.0f, {}}};
+    }
     case M::Throw:
         // Both hands from over the head to ahead.
         return {{0.0f, ARMS_UP},

@@ -684,15 +684,11 @@ void CMatchTestRun::TakeScreenshot(const CActorMatch& kMatch)
         const NiAVObject* pHand = pModel->GetObjectByName("Bip01 R Hand");
         if (!pHead || !pHand)
             return;
-        // The weapon's tip is its effects' node where the weapon has one, else
-        // a sword's length along the hand's up.
         constexpr float WEAPON_LENGTH = 1.2f;
         const NiPoint3 kWeaponLine = pHand->GetWorldRotate() * NiPoint3::UNIT_Z;
-        const NiAVObject* pTip = pModel->GetObjectByName("FX_Weapon");
         const NiPoint3 akPoints[] = {pModel->GetWorldTranslate(), pHead->GetWorldTranslate(),
-                                     pTip ? pTip->GetWorldTranslate()
-                                          : pHand->GetWorldTranslate() +
-                                                kWeaponLine * (WEAPON_LENGTH * pHand->GetWorldScale())};
+                                     pHand->GetWorldTranslate() +
+                                         kWeaponLine * (WEAPON_LENGTH * pHand->GetWorldScale())};
         float afWindow[6] = {};
         for (unsigned int i = 0; i < 3; ++i)
             if (!GetCameraWindowPoint(akPoints[i], iWidth, iHeight, afWindow[2 * i], afWindow[2 * i + 1]))
