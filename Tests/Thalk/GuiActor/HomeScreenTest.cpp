@@ -359,6 +359,35 @@ TEST_F(HomeScreen, ChoosingAnotherHeroSavesTheOneLeftThenSelects)
     EXPECT_EQ(TextOf("home/Window/HistoirePanel/HistoireText"), "The story of Hero12\n");
 }
 
+// The spells panel shows the chosen hero's class: its thirteen competences
+// on the panel's slots, each school's title and text; another hero's choice
+// shows his class's, and leaving home lets the slots go.
+TEST_F(HomeScreen, TheSpellsPanelShowsTheChosenHerosClassCompetences)
+{
+    Roster({{5, 1}, {9, 2}, {12, 3}}, 9);
+    const auto competences = [this]
+    {
+        std::vector<std::string> vOut;
+        for (const auto& kSlot : m_pState->GetCompetenceSlots())
+            vOut.push_back(std::to_string(kSlot.m_iSchool) + ":" + kSlot.m_strName);
+        return vOut;
+    };
+    ASSERT_EQ(m_pState->GetCompetenceSlots().size(), 13u);
+    EXPECT_EQ(competences().front(), "0:PoisonBlade");
+    for (const auto& kSlot : m_pState->GetCompetenceSlots())
+        EXPECT_EQ(kSlot.m_strImage, "Competence_01/" + kSlot.m_strName);
+    EXPECT_EQ(TextOf("home/Window/PanelSort/Ecole1Titre"), "Thief_School1");
+    EXPECT_EQ(TextOf("home/Window/PanelSort/Ecole3Text"), "Thief_School3_Description");
+    const std::vector<std::string> vThief = competences();
+    Click(RowButton(2));
+    EXPECT_EQ(m_pState->GetHeroClass(), "Executioner");
+    ASSERT_EQ(m_pState->GetCompetenceSlots().size(), 13u);
+    EXPECT_NE(competences(), vThief);
+    EXPECT_EQ(TextOf("home/Window/PanelSort/Ecole2Titre"), "Executioner_School2");
+    ASSERT_TRUE(m_pState->LeaveHome(true, false));
+    EXPECT_TRUE(m_pState->GetCompetenceSlots().empty());
+}
+
 // The selection after each delete; the request names the row's hero.
 TEST_F(HomeScreen, DeletesMoveTheSelectionAsTheRosterShrinks)
 {

@@ -319,14 +319,28 @@ TEST_F(InventorySlots, ThePaletteServesOneColourButtonAtATime)
     EXPECT_TRUE(IsEnabled("home/Window/Custo/Color12"));
 }
 
-// Leaving home destroys the slot windows and their bindings.
+// Leaving home drops the slots' bindings and takes the slot windows out of
+// their panels at once; they are destroyed a few a frame, the oldest first.
 TEST_F(InventorySlots, LeavingHomeDropsEverySlotBinding)
 {
     const std::size_t uiBefore = m_pState->GetSubscriptionCount();
+    const CEGUI::Window* pFirstRack = Slot(CStateGuiStart::RACK, 0);
+    const CEGUI::Window* pLastColour = Dynamic("home/Window/Palette/ColorSlot_99");
+    ASSERT_NE(pFirstRack, nullptr);
+    ASSERT_NE(pLastColour, nullptr);
+    const CEGUI::WindowManager& kWindows = CEGUI::WindowManager::getSingleton();
     m_pState->ReleaseInventoryAreas();
     EXPECT_LT(m_pState->GetSubscriptionCount() + 200, uiBefore);
+    EXPECT_EQ(Slot(CStateGuiStart::RACK, 0), nullptr);
     EXPECT_EQ(Slot(CStateGuiStart::MISSION_PANEL, 0), nullptr);
     EXPECT_EQ(Dynamic("home/Window/Palette/ColorSlot_0"), nullptr);
+    ASSERT_TRUE(kWindows.isAlive(pFirstRack));
+    EXPECT_EQ(pFirstRack->getParent(), nullptr);
+    GameFrame();
+    EXPECT_FALSE(kWindows.isAlive(pFirstRack));
+    EXPECT_TRUE(kWindows.isAlive(pLastColour));
+    GameFrames(20);
+    EXPECT_FALSE(kWindows.isAlive(pLastColour));
     m_pState->BuildInventoryAreas();
     EXPECT_EQ(m_pState->GetSubscriptionCount(), uiBefore);
 }

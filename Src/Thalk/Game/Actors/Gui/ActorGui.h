@@ -929,7 +929,7 @@ private:
     void ForgetAllInventoryWindows();
     void DestroyInventoryWindow(CEGUI::Window* pWindow);
     void DestroyPanelSlots(const char* szPanel, std::size_t uiCount);
-    void ClearRackContainers(bool bDestroySlots);
+    void ClearRackContainers();
     void DressHeroWith(const CItemInfo& kItem);
     void KeepInventoryInStep(const CItemInfo& kMoved, int iKind, int iMoved, const CItemInfo& kReturned);
     std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vInventoryWindows;
@@ -2224,10 +2224,12 @@ private:
                          CGuiRightClickManager* pMenu);
     void ReleaseRelationshipRows(CEGUI::Window* pRowOrList);
     void EmptyRelationshipList(CEGUI::Window* pList);
-    // A left screen's rows leave their list at once and are destroyed a few
-    // a frame, the oldest first; all at once when the state goes.
+    // A left screen's rows and slots leave their parents at once and are
+    // destroyed a few a frame, the oldest first; all at once when the state goes.
     void SetRelationshipRowsAside(CEGUI::Window* pList);
-    void DestroyRowsSetAside(std::size_t uiRows);
+    // The windows in the order they were made.
+    void SetWindowsAside(const std::vector<CEGUI::Window*>& vpWindows);
+    void DestroyWindowsSetAside(std::size_t uiWindows);
     void SubscribeSearch();
     bool IsFriendsTabShown(bool* pbConsistent) const;
     void ReleaseListItemWindows(const CEGUI::Window* pAncestor);
@@ -2243,7 +2245,7 @@ private:
 
     std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpListItemWindows;
     // The newest last, the oldest at the back.
-    std::vector<CEGUI::Window*> m_vpRowsSetAside;
+    std::vector<CEGUI::Window*> m_vpWindowsSetAside;
     float m_afRelationshipColumns[10] = {};
     SRelationshipView m_aRelationshipViews[2];
     float m_afSearchColumns[10] = {};

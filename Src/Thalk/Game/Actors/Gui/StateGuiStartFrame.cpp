@@ -18,8 +18,8 @@ namespace
 {
 constexpr float BOUNCE_PERIOD = 6.2831855f;
 constexpr float BOUNCE_PIXELS = 10.0f;
-// Of a left friends screen, about 10 ms of CEGUI's work a frame.
-constexpr std::size_t ROWS_DESTROYED_A_FRAME = 25;
+// Of a left friends or home screen, about 10 ms of CEGUI's work a frame.
+constexpr std::size_t WINDOWS_DESTROYED_A_FRAME = 25;
 } // namespace
 
 bool CStateGuiStart::Update(const unsigned& uiDt)
@@ -30,7 +30,7 @@ bool CStateGuiStart::Update(const unsigned& uiDt)
     if (CPreGameAnimation* pBackground = GetPreGameAnimation())
         pBackground->Update(iDt);
     RunPendingQuit(iDt);
-    DestroyRowsSetAside(ROWS_DESTROYED_A_FRAME);
+    DestroyWindowsSetAside(WINDOWS_DESTROYED_A_FRAME);
     if (m_eCurrentScreen == HOST)
         UpdateHostWaitingRoom(iDt);
     else if (m_eCurrentScreen == TEAM)

@@ -767,7 +767,7 @@ void CStateGuiStart::EmptyRelationshipList(CEGUI::Window* pList)
 // CEGUI's destruction of the windows of two lists' rows, each after a look
 // through every window made before it, took the frame after the screen was
 // left 100 to 300 ms: the rows leave the lists, their wrappers and menu
-// items go, and the windows go a few a frame (DestroyRowsSetAside).
+// items go, and the windows go a few a frame (DestroyWindowsSetAside).
 void CStateGuiStart::SetRelationshipRowsAside(CEGUI::Window* pList)
 {
     auto* pItems = dynamic_cast<CEGUI::ItemListBase*>(pList);
@@ -786,25 +786,38 @@ void CStateGuiStart::SetRelationshipRowsAside(CEGUI::Window* pList)
                           // Its list would destroy it at once.
                           pRow->setDestroyedByParent(false);
                           pItems->removeItem(pRow);
-                          m_vpRowsSetAside.push_back(pRow);
+                          m_vpWindowsSetAside.push_back(pRow);
                       }
                       pItems->endInitialisation();
                   });
     pList->setVisible(bVisible);
 }
 
-// The oldest rows first, each freed at once: its look through the windows
-// made before it finds none of the rows made after it.
-void CStateGuiStart::DestroyRowsSetAside(std::size_t uiRows)
+void CStateGuiStart::SetWindowsAside(const std::vector<CEGUI::Window*>& vpWindows)
+{
+    Sdk::GuiGuard("setting windows aside",
+                  [&]
+                  {
+                      for (CEGUI::Window* pWindow : vpWindows)
+                          if (CEGUI::Window* pParent = pWindow->getParent())
+                              pParent->removeChild(pWindow);
+                  });
+    // After the ones set aside before, the oldest of these first.
+    m_vpWindowsSetAside.insert(m_vpWindowsSetAside.begin(), vpWindows.rbegin(), vpWindows.rend());
+}
+
+// The oldest windows first, each freed at once: its look through the
+// windows made before it finds none of those made after it.
+void CStateGuiStart::DestroyWindowsSetAside(std::size_t uiWindows)
 {
     CEGUI::WindowManager* pWindows = CEGUI::WindowManager::getSingletonPtr();
-    for (std::size_t i = 0; i < uiRows && !m_vpRowsSetAside.empty(); ++i)
+    for (std::size_t i = 0; i < uiWindows && !m_vpWindowsSetAside.empty(); ++i)
     {
-        CEGUI::Window* pRow = m_vpRowsSetAside.back();
-        m_vpRowsSetAside.pop_back();
+        CEGUI::Window* pWindow = m_vpWindowsSetAside.back();
+        m_vpWindowsSetAside.pop_back();
         // A GUI torn down took its windows along.
-        if (pWindows != nullptr && pWindows->isAlive(pRow))
-            GuiData::DestroyWindow(pRow);
+        if (pWindows != nullptr && pWindows->isAlive(pWindow))
+            GuiData::DestroyWindow(pWindow);
     }
 }
 

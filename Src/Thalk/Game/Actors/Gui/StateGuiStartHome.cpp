@@ -38,6 +38,7 @@ namespace Thalk
 namespace
 {
 constexpr const char* HOME_ROOT = "home";
+constexpr const char* HOME_WINDOW = "home/Window";
 constexpr const char* OPEN_TAB = "TEXTURE_GUI/BackGroundOnglet";
 constexpr const char* CLOSED_TAB = "TEXTURE_GUI/NBackGroundOnglet";
 constexpr const char* ROW_FONT = "Qlassik_TB-7";
@@ -292,15 +293,22 @@ bool CStateGuiStart::GotoHome()
     SetLocalized("home/Window/StatPanel/bando/Titre", "STATS");
     SetLocalized("home/Window/Recompense/Bando/Titre", "RECOMP");
     SetLocalized("home/Window/Carac/Fondu/Titre", "CARAC");
-    for (int i = 1; i <= 3; ++i)
-        if (CEGUI::Window* pText = Find("home/Window/PanelSort/Ecole" + std::to_string(i) + "Text"))
-            pText->setMousePassThroughEnabled(true);
+    for (std::size_t i = 0; i < std::size(m_apSchoolTitles); ++i)
+    {
+        const std::string strSchool = "home/Window/PanelSort/Ecole" + std::to_string(i + 1);
+        m_apSchoolTitles[i] = Find(strSchool + "Titre");
+        m_apSchoolDescTexts[i] = Find(strSchool + "Text");
+        if (m_apSchoolDescTexts[i] != nullptr)
+            m_apSchoolDescTexts[i]->setMousePassThroughEnabled(true);
+    }
     if (IsOnline() && pData != nullptr)
     {
         m_sHeroClass = HomeRules::GetClassName(pData->GetCurrentHero().info().idclass());
         m_sPreviewClass = m_sHeroClass;
-        FillStoryText();
     }
+    ShowHomeCompetences(HOME_WINDOW);
+    if (IsOnline() && pData != nullptr)
+        FillStoryText();
     WireHome();
     BuildInventoryAreas();
     RegisterHomeHints();
@@ -434,6 +442,9 @@ bool CStateGuiStart::LeaveHome(bool bUnload, bool bSave)
     }
     ReleaseInventoryAreas();
     ReleaseHeroViewer();
+    ClearCompetenceSlots(m_vCompetenceSlots);
+    for (std::size_t i = 0; i < std::size(m_apSchoolTitles); ++i)
+        m_apSchoolTitles[i] = m_apSchoolDescTexts[i] = nullptr;
     RemoveSubscriptions(HOME_ROOT);
     UnsubscribeByName(HOME_ROOT);
     for (const auto& pRecord : m_vpHomeListWindows)
@@ -1355,6 +1366,7 @@ void CStateGuiStart::UpdateHeroPanels()
     }
     ShowGrigrisBonuses(HOME_CARAC);
     FillStoryText();
+    ShowHomeCompetences(HOME_WINDOW);
     BuildInventoryAreas();
 }
 

@@ -190,7 +190,7 @@ void CStateGuiStart::BuildInventoryAreas(bool bFromHero)
         ForgetAllInventoryWindows();
         DestroyMissionSlots();
         DestroyCustoSlots();
-        ClearRackContainers(false);
+        ClearRackContainers();
     }
     CreateRackSlots();
     if (bFromHero)
@@ -228,19 +228,30 @@ void CStateGuiStart::ReleaseInventoryAreas()
 {
     if (CGuiSortToolTip* pTip = SortToolTip())
         pTip->Hide();
-    // Every binding in one pass; the windows then go.
+    // Every binding in one pass. CEGUI destroys each window after a look
+    // through every window made before it: the slots, made last, took the
+    // frame of the leave about 50 ms. They leave their panels at once, in the
+    // order they were made, and go a few a frame.
     ForgetAllInventoryWindows();
-    DestroyMissionSlots();
-    DestroyCustoSlots();
-    ClearRackContainers(true);
-    for (CEGUI::Window* pSlot : m_vpPaletteSlots)
-        GuiData::DestroyWindow(pSlot);
+    std::vector<CEGUI::Window*> vpSlots;
+    const auto addSlots = [&vpSlots](const char* szPanel, std::size_t uiCount)
+    {
+        if (const CEGUI::Window* pPanel = GuiData::GetWindow(szPanel))
+            for (std::size_t i = 0; i < uiCount; ++i)
+                if (pPanel->isChild(SlotName(static_cast<int>(i))))
+                    vpSlots.push_back(pPanel->getChild(SlotName(static_cast<int>(i))));
+    };
+    addSlots(RACK, InventoryRack::PAGE_SLOTS);
+    addSlots(MISSION_PANEL, m_vMissionItems.size());
+    addSlots(CUSTO_PANEL, m_vCustoItems.size());
+    vpSlots.insert(vpSlots.end(), m_vpPaletteSlots.begin(), m_vpPaletteSlots.end());
     m_vpPaletteSlots.clear();
+    SetWindowsAside(vpSlots);
     m_bToolTipDisabled = false;
     m_bInventoryDirty = false;
 }
 
-void CStateGuiStart::ClearRackContainers(bool bDestroySlots)
+void CStateGuiStart::ClearRackContainers()
 {
     CEGUI::Window* pRack = GuiData::GetWindow(RACK);
     if (pRack == nullptr)
@@ -250,11 +261,6 @@ void CStateGuiStart::ClearRackContainers(bool bDestroySlots)
         if (!pRack->isChild(SlotName(i)))
             continue;
         CEGUI::Window* pSlot = pRack->getChild(SlotName(i));
-        if (bDestroySlots)
-        {
-            DestroyInventoryWindow(pSlot);
-            continue;
-        }
         SetImage(pSlot, EMPTY_RACK_IMAGE);
         if (CEGUI::Window* pAmount = ChildById(pSlot, ITEM_AMOUNT_ID))
         {

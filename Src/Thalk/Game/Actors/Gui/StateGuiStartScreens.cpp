@@ -494,7 +494,7 @@ void CStateGuiStart::Exit(Sdk::CState* pNext)
         m_pTabSlideOut = GuiData::GetWindow(szTab);
     CloseTopMenu();
     CloseLeftMenu();
-    DestroyRowsSetAside(m_vpRowsSetAside.size());
+    DestroyWindowsSetAside(m_vpWindowsSetAside.size());
     m_eCurrentScreen = UNDEFINED;
 }
 } // namespace Thalk
