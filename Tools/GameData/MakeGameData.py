@@ -17,12 +17,13 @@ import limits  # noqa: E402
 import monsters  # noqa: E402
 import scenery  # noqa: E402
 import fxlooks  # noqa: E402
+import figures  # noqa: E402
 import randomevents  # noqa: E402
 import skins  # noqa: E402
 import statefx  # noqa: E402
 import throwables  # noqa: E402
 
-MODULES = [heroes, levels, limits, fx, statefx, lobbylevels, skins, monsters, throwables, scenery, fxlooks, randomevents]
+MODULES = [heroes, levels, limits, fx, statefx, lobbylevels, skins, monsters, throwables, scenery, fxlooks, figures, randomevents]
 
 
 def files():

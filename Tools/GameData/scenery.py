@@ -32,26 +32,9 @@ def tile(tones, joint=None, size=8):
     return tga_bytes(rows)
 
 
-# The monsters' body colours (textures "<name>.tga" beside their models),
-# none of them the missing-texture magenta.
-MONSTER_COLOURS = {
-    "BigDaddy": (120, 100, 80),
-    "GrandMa": (200, 180, 210),
-    "Gunter_Melee": (90, 140, 60),
-    "Gunter_Wizard": (60, 120, 150),
-    "Franky": (70, 150, 110),
-    "Dracula": (60, 40, 70),
-}
 # A crate's planks: light wood with darker joints, and a darker board across.
 PLANKS = ((185, 140, 80), (165, 122, 68))
 PLANK_JOINT = (95, 65, 35)
-
-
-def banded(colour, size=8):
-    """A body of the colour: the upper half lighter than the lower, as the
-    model's texture bands (torso and head above, legs and arms below)."""
-    light = tuple(min(255, c + 30) for c in colour)
-    return tga_bytes([[(*(light if y < size // 2 else colour), 255)] * size for y in range(size)])
 
 
 def flat(colour):
@@ -121,8 +104,6 @@ def files():
     for hero in ["Wizard", "Thief", "Executioner"]:
         out[f"3d/Weapons/{hero}/Textures/sword.tga"] = flat((170, 175, 185))
     out["3d/Skin/Treasure/Textures/box.tga"] = flat((220, 180, 40))
-    for monster, colour in MONSTER_COLOURS.items():
-        out[f"3d/Monsters/{monster}/{monster}.tga"] = banded(colour) if monster != "BigDaddy" else flat(colour)
     out["3d/Skin/Cases/Textures/box.tga"] = tile(PLANKS, PLANK_JOINT)
     out["3d/Skin/Bomb/Textures/box.tga"] = flat((50, 50, 60))
     # The mine and the totem the traps lay.

@@ -41,7 +41,6 @@ def parts_xml(name):
     return "\n".join(lines) + "\n"
 
 
-BODY_COLOURS = {"Wizard": (150, 70, 200), "Thief": (60, 170, 70), "Executioner": (210, 120, 40)}
 BASE_COLOURS = [(240, 220, 190), (200, 160, 120), (150, 100, 70), (90, 60, 40), (250, 250, 250)]
 PART_PALETTES_A = [(200, 30, 30), (30, 160, 40), (40, 60, 200), (220, 200, 40)]
 PART_PALETTES_B = [(20, 20, 20), (120, 120, 120), (230, 230, 230)]
@@ -68,8 +67,6 @@ def files():
         # (the red channel) and the belt's "Look_01" none.
         for look in ("Look_0", "Look_1", "Common_Look"):
             out[folder + f"{look}_customizer.tga"] = texture((255, 0, 0))
-        # The body's own colour tells the classes apart on the screen.
-        out[folder + f"{name}.tga"] = texture(BODY_COLOURS[name])
     out["3d/Heroes/Common/base_colors.tga"] = palette(BASE_COLOURS[1:])
     # The common body's palette A, for the body items without their own.
     out["3d/Heroes/Common/Common_Body_a.tga"] = palette(PART_PALETTES_A[1:])

@@ -352,14 +352,33 @@ NiNodePtr MakeGrid(const std::string& strName, unsigned int uiTriangles)
     return spRoot;
 }
 
-NiNodePtr MakeWeapon(const std::string& strName)
+NiNodePtr MakeWeapon(const std::string& strName, const std::string& strKind)
 {
     NiNodePtr spRoot = MakeNode(strName, NiPoint3::ZERO);
-    NiTriShapePtr spBlade = MakeBoxShape(strName + "Blade", {0.05f, 0.05f, 0.6f}, {0.0f, 0.0f, 0.6f});
+    // The shaft's half thickness and length, and the pieces across it: a
+    // staff's knob, a dagger's guard, an axe's head below the shaft's spiked end.
+    const bool bStaff = strKind == "staff", bDagger = strKind == "dagger", bAxe = strKind == "axe";
+    const float fLength = bStaff ? 1.55f : (bDagger ? 0.55f : (bAxe ? 1.5f : 1.2f));
+    const float fThick = bStaff ? 0.035f : (bDagger ? 0.04f : 0.05f);
+    NiTriShapePtr spBlade = MakeBoxShape(strName + "Blade", {fThick, bDagger ? 0.012f : fThick, fLength * 0.5f},
+                                         {0.0f, 0.0f, fLength * 0.5f - (bStaff ? 0.35f : 0.0f)});
     AddMaterial(spBlade, "sword.tga");
     spRoot->AttachChild(spBlade);
+    const float fTip = fLength - (bStaff ? 0.35f : 0.0f);
+    NiTriShapePtr spHead;
+    if (bStaff)
+        spHead = MakeBoxShape(strName + "Knob", {0.07f, 0.07f, 0.07f}, {0.0f, 0.0f, fTip});
+    else if (bDagger)
+        spHead = MakeBoxShape(strName + "Guard", {0.1f, 0.025f, 0.02f}, {0.0f, 0.0f, 0.06f});
+    else if (bAxe)
+        spHead = MakeBoxShape(strName + "Head", {0.2f, 0.02f, 0.13f}, {0.14f, 0.0f, fTip - 0.32f});
+    if (spHead)
+    {
+        AddMaterial(spHead, "sword.tga");
+        spRoot->AttachChild(spHead);
+    }
     // Where the match's weapon effects sit, at the tip; the menus' preview removes it.
-    spRoot->AttachChild(MakeNode("FX_Weapon", {0.0f, 0.0f, 1.25f}));
+    spRoot->AttachChild(MakeNode("FX_Weapon", {0.0f, 0.0f, fTip}));
     return spRoot;
 }
 
@@ -427,7 +446,7 @@ struct CBone
     NiPoint3 m_kAt;
 };
 
-std::vector<CBone> Skeleton()
+std::vector<CBone> Skeleton(const CBodyShape& kShape)
 {
     std::vector<CBone> vBones = {
         {"Bip01", "", {0.0f, 0.0f, 1.0f}},
@@ -457,14 +476,17 @@ std::vector<CBone> Skeleton()
             NiPoint3 kAt = kBone.m_kAt;
             if (bRight)
                 kAt.x = -kAt.x;
-            if (bRight && kBone.m_strName == "Hand")
+            const bool bOffHand = bRight && kBone.m_strName == "Hand" && !kShape.m_bHandOnArm;
+            if (bOffHand)
                 kAt = {0.4f, 0.0f, 1.5f};
-            const std::string strParent = bRight && kBone.m_strName == "Hand" ? "Bip01 Spine"
-                                          : bSided                            ? strPrefix + kBone.m_strParent
-                                                                              : kBone.m_strParent;
+            const std::string strParent = bOffHand ? "Bip01 Spine"
+                                          : bSided ? strPrefix + kBone.m_strParent
+                                                   : kBone.m_strParent;
             vBones.push_back({strPrefix + kBone.m_strName, strParent, kAt});
         }
     }
+    for (CBone& kBone : vBones)
+        kBone.m_kAt = {kBone.m_kAt.x * kShape.m_fGirth, kBone.m_kAt.y, kBone.m_kAt.z * kShape.m_fHeight};
     return vBones;
 }
 
@@ -497,35 +519,56 @@ float Piecewise(const std::vector<std::pair<float, float>>& vPoints, float fAt)
     return vPoints.back().second;
 }
 
-std::vector<CTube> BodyTubes()
+std::vector<CTube> BodyTubes(const CBodyShape& kShape)
 {
     const std::vector<std::pair<float, float>> kLeg = {{0.0f, 0.02f},  {0.04f, 0.07f}, {0.1f, 0.06f}, {0.45f, 0.06f},
                                                        {0.55f, 0.07f}, {0.9f, 0.09f},  {1.02f, 0.08f}};
     const std::vector<std::pair<float, float>> kArm = {
         {0.95f, 0.02f}, {1.0f, 0.045f}, {1.25f, 0.045f}, {1.5f, 0.06f}, {1.58f, 0.03f}};
-    return {
+    std::vector<std::pair<float, float>> kTorso = {{0.95f, 0.05f}, {1.0f, 0.17f},  {1.2f, 0.15f},
+                                                   {1.45f, 0.21f}, {1.58f, 0.13f}, {1.65f, 0.06f},
+                                                   {1.7f, 0.1f},   {1.82f, 0.12f}, {1.95f, 0.02f}};
+    if (kShape.m_fRobe > 0.0f)
+    {
+        // The robe hangs from the waist and flares to its hem, closed below.
+        kTorso.erase(kTorso.begin());
+        kTorso.insert(kTorso.begin(), {{kShape.m_fRobe, 0.02f}, {kShape.m_fRobe + 0.02f, 0.3f}, {0.8f, 0.23f}});
+    }
+    for (auto& [fZ, fRadius] : kTorso)
+    {
+        fRadius *= kShape.m_fGirth;
+        if (fZ > 1.02f && fZ < 1.5f)
+            fRadius += kShape.m_fBelly * (fZ < 1.25f ? 1.0f : 0.5f);
+        if (fZ > 1.6f)
+        {
+            fRadius *= kShape.m_fHead / kShape.m_fGirth;
+            fZ = 1.62f + (fZ - 1.62f) * kShape.m_fHead;
+        }
+    }
+    std::vector<std::pair<float, float>> kThickLeg = kLeg, kThickArm = kArm;
+    for (auto* pkLimb : {&kThickLeg, &kThickArm})
+        for (auto& kPoint : *pkLimb)
+            kPoint.second *= kShape.m_fGirth;
+    const char* const pcRightArmEnd = kShape.m_bHandOnArm ? "Bip01 R Hand" : "Bip01 R Forearm";
+    const float fHip = 0.11f * kShape.m_fGirth, fShoulder = 0.27f * kShape.m_fGirth;
+    std::vector<CTube> vkTubes = {
         {0.0f,
          28,
          24,
          0.7f,
-         {{0.95f, 0.05f},
-          {1.0f, 0.17f},
-          {1.2f, 0.15f},
-          {1.45f, 0.21f},
-          {1.58f, 0.13f},
-          {1.65f, 0.06f},
-          {1.7f, 0.1f},
-          {1.82f, 0.12f},
-          {1.95f, 0.02f}},
+         kTorso,
          {"Bip01 Pelvis", "Bip01 Spine", "Bip01 Spine1", "Bip01 Neck", "Bip01 Head"},
          0.0f,
          0.5f},
-        {-0.11f, 16, 16, 1.0f, kLeg, {"Bip01 L Foot", "Bip01 L Calf", "Bip01 L Thigh"}, 0.5f, 0.75f},
-        {0.11f, 16, 16, 1.0f, kLeg, {"Bip01 R Foot", "Bip01 R Calf", "Bip01 R Thigh"}, 0.5f, 0.75f},
-        {-0.27f, 12, 12, 1.0f, kArm, {"Bip01 L Hand", "Bip01 L Forearm", "Bip01 L UpperArm"}, 0.75f, 1.0f},
-        // The right hand is held away from the arm: its lower end follows the forearm.
-        {0.27f, 12, 12, 1.0f, kArm, {"Bip01 R Forearm", "Bip01 R UpperArm"}, 0.75f, 1.0f},
+        {-fHip, 16, 16, 1.0f, kThickLeg, {"Bip01 L Foot", "Bip01 L Calf", "Bip01 L Thigh"}, 0.5f, 0.75f},
+        {fHip, 16, 16, 1.0f, kThickLeg, {"Bip01 R Foot", "Bip01 R Calf", "Bip01 R Thigh"}, 0.5f, 0.75f},
+        {-fShoulder, 12, 12, 1.0f, kThickArm, {"Bip01 L Hand", "Bip01 L Forearm", "Bip01 L UpperArm"}, 0.75f, 1.0f},
+        // Where the right hand is held away from the arm, the arm's lower end follows the forearm.
+        {fShoulder, 12, 12, 1.0f, kThickArm, {pcRightArmEnd, "Bip01 R Forearm", "Bip01 R UpperArm"}, 0.75f, 1.0f},
     };
+    if (!kShape.m_bHandOnArm)
+        vkTubes.back().m_vstrBones.erase(vkTubes.back().m_vstrBones.begin());
+    return vkTubes;
 }
 
 // The two bones (indices into the skeleton) along a tube around a height,
@@ -550,10 +593,10 @@ void BracketBones(const std::vector<unsigned int>& vuiBones, const std::vector<C
 }
 } // namespace
 
-NiNodePtr MakeDetailedCharacter(const std::string& strName, const std::string& strWeaponFile)
+NiNodePtr MakeDetailedCharacter(const std::string& strName, const std::string& strWeaponFile, const CBodyShape& kShape)
 {
     NiNodePtr spRoot = MakeNode(strName, NiPoint3::ZERO);
-    const std::vector<CBone> vBones = Skeleton();
+    const std::vector<CBone> vBones = Skeleton(kShape);
     const unsigned int uiBones = static_cast<unsigned int>(vBones.size());
     std::vector<NiNode*> vpkBones;
     std::map<std::string, unsigned int> kIndex;
@@ -577,7 +620,7 @@ NiNodePtr MakeDetailedCharacter(const std::string& strName, const std::string& s
     kPartition.m_usBonesPerVertex = 2;
     for (uint16_t b = 0; b < uiBones; ++b)
         kPartition.m_vusBones.push_back(b);
-    for (const CTube& kTube : BodyTubes())
+    for (const CTube& kTube : BodyTubes(kShape))
     {
         const float fBottom = kTube.m_vRadii.front().first;
         const float fTop = kTube.m_vRadii.back().first;
@@ -595,15 +638,16 @@ NiNodePtr MakeDetailedCharacter(const std::string& strName, const std::string& s
                 (Piecewise(kTube.m_vRadii, fZ + fStep) - Piecewise(kTube.m_vRadii, fZ - fStep)) / (2.0f * fStep);
             unsigned int uiLow = 0, uiHigh = 0;
             float fHigh = 0.0f;
-            BracketBones(vuiTubeBones, vBones, fZ, uiLow, uiHigh, fHigh);
+            BracketBones(vuiTubeBones, vBones, fZ * kShape.m_fHeight, uiLow, uiHigh, fHigh);
             for (unsigned int s = 0; s <= kTube.m_uiSegments; ++s)
             {
                 const float fU = static_cast<float>(s) / static_cast<float>(kTube.m_uiSegments);
                 const float fAngle = fU * 6.2831853f;
                 const float fCos = std::cos(fAngle), fSin = std::sin(fAngle);
                 const uint16_t usVertex = static_cast<uint16_t>(vkVertices.size());
-                vkVertices.push_back({kTube.m_fX + fRadius * fCos, fRadius * kTube.m_fDepth * fSin, fZ});
-                NiPoint3 kNormal(fCos, fSin / kTube.m_fDepth, -fSlope);
+                vkVertices.push_back(
+                    {kTube.m_fX + fRadius * fCos, fRadius * kTube.m_fDepth * fSin, fZ * kShape.m_fHeight});
+                NiPoint3 kNormal(fCos, fSin / kTube.m_fDepth, -fSlope / kShape.m_fHeight);
                 kNormal.Unitize();
                 vkNormals.push_back(kNormal);
                 vkUVs.push_back({fU, kTube.m_fV1 - fV * (kTube.m_fV1 - kTube.m_fV0)});
@@ -637,7 +681,7 @@ NiNodePtr MakeDetailedCharacter(const std::string& strName, const std::string& s
     spData->SetTriangles(std::move(vTriangles));
     NiTriShapePtr spBody = new NiTriShape(spData);
     spBody->SetName(strName + "Body");
-    AddMaterial(spBody, strName + ".png");
+    AddMaterial(spBody, kShape.m_strTexture.empty() ? strName + ".png" : kShape.m_strTexture);
     spRoot->AttachChild(spBody);
 
     spRoot->Update(0.0f);
@@ -688,42 +732,33 @@ NiControllerSequencePtr MakeIdleSequence()
 
 namespace
 {
-constexpr EClipMotion SWAY = EClipMotion::Sway;
-constexpr EClipMotion STRIKE = EClipMotion::Strike;
-constexpr EClipMotion FALL = EClipMotion::Fall;
-// The weapon arm's moves about the hand's x axis (a negative angle brings the
-// weapon ahead, towards the character's +y): a blow swings it down ahead, a
-// gesture points it ahead, a cast holds it raised ahead.
-constexpr float BLOW = -1.5f;
-constexpr float GESTURE = -1.0f;
-constexpr float CAST = -0.7f;
-constexpr float HALF_PI = 1.5707964f;
+using M = EClipMotion;
 } // namespace
 
 const std::vector<CHeroClip> HERO_CLIPS = {
-    {0, "idle", 1.666f, true, "Bip01 Head"},
-    {1, "run", 0.833f, true, "Bip01 Spine"},
-    {2, "walk", 0.833f, true, "Bip01 Spine"},
-    {3, "blow1", 1.0f, false, "Bip01 R Hand", STRIKE, BLOW},
-    {4, "blow2", 1.0f, false, "Bip01 R Hand", STRIKE, BLOW},
+    {0, "idle", 1.666f, true, M::Stand},
+    {1, "run", 0.833f, true, M::Run},
+    {2, "walk", 0.833f, true, M::Walk},
+    {3, "blow1", 1.0f, false, M::Blow},
+    {4, "blow2", 1.0f, false, M::Blow},
     // The hero preview's own blow and gesture.
-    {5, "blow3", 1.0f, false, "Bip01 R Hand", STRIKE, BLOW},
-    {6, "signature", 1.5f, false, "Bip01 R Hand", STRIKE, GESTURE},
-    {7, "death", 3.083f, false, "Bip01", FALL, HALF_PI},
-    {8, "stun", 0.166f, false, "Bip01 Head"},
-    {9, "silentmove", 0.5f, true, "Bip01 Spine"},
-    {10, "gesture2", 0.5f, false, "Bip01 R Hand", STRIKE, GESTURE},
-    {11, "mecanism", 1.0f, false, "Bip01 R Hand", STRIKE, GESTURE},
-    {12, "cast", 1.666f, true, "Bip01 R Hand", STRIKE, CAST},
-    {13, "gesture", 0.5f, false, "Bip01 R Hand", STRIKE, GESTURE},
-    {14, "concentration", 1.0f, true, "Bip01 Head"},
-    {15, "breathingcarry", 1.666f, true, "Bip01 Spine"},
-    {16, "carry", 0.833f, true, "Bip01 Spine"},
-    {17, "throw", 0.5f, false, "Bip01 R Hand", STRIKE, BLOW},
-    {18, "lose", 2.5f, true, "Bip01 Head", STRIKE, -0.6f},
-    {19, "win", 2.5f, true, "Bip01 R Hand", STRIKE, 0.8f},
-    {20, "wait", 4.0f, false, "Bip01 Head"},
-    {21, "preview", 1.666f, true, "Bip01 Head"},
+    {5, "blow3", 1.0f, false, M::Blow},
+    {6, "signature", 1.5f, false, M::Sweep},
+    {7, "death", 3.083f, false, M::Fall},
+    {8, "stun", 0.166f, false, M::Stun},
+    {9, "silentmove", 0.5f, true, M::Sneak},
+    {10, "gesture2", 0.5f, false, M::Point},
+    {11, "mecanism", 1.0f, false, M::Work},
+    {12, "cast", 1.666f, true, M::Cast},
+    {13, "gesture", 0.5f, false, M::Point},
+    {14, "concentration", 1.0f, true, M::Concentrate},
+    {15, "breathingcarry", 1.666f, true, M::CarryStand},
+    {16, "carry", 0.833f, true, M::CarryWalk},
+    {17, "throw", 0.5f, false, M::Throw},
+    {18, "lose", 2.5f, true, M::Lose},
+    {19, "win", 2.5f, true, M::Win},
+    {20, "wait", 4.0f, false, M::LookAbout},
+    {21, "preview", 1.666f, true, M::Stand},
 };
 
 std::vector<CHeroClip> MonsterClips(const std::string& strColumn)
@@ -733,27 +768,302 @@ std::vector<CHeroClip> MonsterClips(const std::string& strColumn)
     if (!bPatrol && !bBoss && strColumn != "standing")
         return {};
     std::vector<CHeroClip> vkClips = {
-        {0, "idle", 1.666f, true, "Bip01 Head"},
-        {1, "walk", bPatrol ? 1.166f : 0.833f, true, "Bip01 Spine"},
-        {2, "blow1", 1.0f, false, "Bip01 R Hand", STRIKE, BLOW},
-        {3, "blow2", 1.0f, false, "Bip01 R Hand", STRIKE, BLOW},
-        {4, "death", bBoss ? 2.5f : 1.666f, false, "Bip01", FALL, HALF_PI},
-        {6, "signature", 1.5f, false, "Bip01 R Hand", STRIKE, GESTURE},
-        {8, "concentration", 1.0f, true, "Bip01 Head"},
+        {0, "idle", 1.666f, true, M::Stand},
+        {1, "walk", bPatrol ? 1.166f : 0.833f, true, M::Walk},
+        {2, "blow1", 1.0f, false, M::Blow},
+        {3, "blow2", 1.0f, false, M::Blow},
+        {4, "death", bBoss ? 2.5f : 1.666f, false, M::Fall},
+        {6, "signature", 1.5f, false, M::Sweep},
+        {8, "concentration", 1.0f, true, M::Concentrate},
     };
     // Patrols and bosses play their walk for the jinx; bosses cast with 9.
     if (!bPatrol && !bBoss)
-        vkClips.push_back({7, "gesture", 0.5f, false, "Bip01 R Hand", STRIKE, GESTURE});
-    vkClips.push_back({bBoss ? 9u : 12u, "cast", 1.666f, true, "Bip01 R Hand", STRIKE, CAST});
+        vkClips.push_back({7, "gesture", 0.5f, false, M::Point});
+    vkClips.push_back({bBoss ? 9u : 12u, "cast", 1.666f, true, M::Cast});
     return vkClips;
 }
 
 namespace
 {
-// Every bone of the character is driven by the clip, at rest but the one the
-// clip moves, so that no clip leaves a bone where an interrupted one had it;
-// a bone's rest place is its interpolator's pose for the channels without keys.
-NiControllerSequencePtr MakeHeroClipSequence(const CHeroClip& kClip)
+// One key pose of a clip: at a share of its length, each named bone turned
+// by angles about x, then y, then z (radians, in its parent's axes; x
+// positive swings a hanging limb ahead, towards +y, and tips the upright
+// spine back), the pelvis "Bip01" raised (or lowered) and tipped so.
+struct CKeyPose
+{
+    float m_fAt;
+    std::map<std::string, NiPoint3> m_kTurns;
+    float m_fLift = 0.0f;
+};
+
+NiQuaternion Turn(const NiPoint3& kAngles)
+{
+    return NiQuaternion(kAngles.z, NiPoint3::UNIT_Z) * NiQuaternion(kAngles.y, NiPoint3::UNIT_Y) *
+           NiQuaternion(kAngles.x, NiPoint3::UNIT_X);
+}
+
+// The bones of the game's characters, which the part pieces and the weapon
+// follow.
+const char* const L_THIGH = "Bip01 L Thigh";
+const char* const R_THIGH = "Bip01 R Thigh";
+const char* const L_CALF = "Bip01 L Calf";
+const char* const R_CALF = "Bip01 R Calf";
+const char* const L_FOOT = "Bip01 L Foot";
+const char* const R_FOOT = "Bip01 R Foot";
+const char* const L_ARM = "Bip01 L UpperArm";
+const char* const R_ARM = "Bip01 R UpperArm";
+const char* const L_FOREARM = "Bip01 L Forearm";
+const char* const R_FOREARM = "Bip01 R Forearm";
+const char* const R_HAND = "Bip01 R Hand";
+const char* const SPINE = "Bip01 Spine";
+const char* const SPINE1 = "Bip01 Spine1";
+const char* const HEAD = "Bip01 Head";
+const char* const PELVIS = "Bip01";
+
+// A stride's four poses (the left leg ahead, passing, the right ahead,
+// passing) and back to the first: the legs swing by fStride about the
+// crouch fBend, the knee of the leg swung through lifts, the arms swing
+// against the legs by fArms (none when they are held up), the body rises as
+// a leg passes under it and leans by fLean.
+std::vector<CKeyPose> Stride(float fStride, float fBend, float fArms, float fLean, float fLift,
+                             const std::map<std::string, NiPoint3>& kHeld)
+{
+    std::vector<CKeyPose> vkPoses;
+    for (int i = 0; i <= 4; ++i)
+    {
+        const float fSide = (i % 4 == 0) ? 1.0f : (i == 2 ? -1.0f : 0.0f);
+        const bool bPassing = i % 2 == 1;
+        // Which leg swings through while passing: the right after the left leads.
+        const bool bRightSwings = i == 1;
+        CKeyPose kPose{static_cast<float>(i) * 0.25f, kHeld, (bPassing ? fLift : 0.0f) - fBend * 0.15f};
+        kPose.m_kTurns[L_THIGH] = {fBend + fSide * fStride, 0.0f, 0.0f};
+        kPose.m_kTurns[R_THIGH] = {fBend - fSide * fStride, 0.0f, 0.0f};
+        const float fLeftKnee = bPassing && !bRightSwings ? -0.9f - fBend : (fSide < 0.0f ? -0.4f : -0.05f) - fBend;
+        const float fRightKnee = bPassing && bRightSwings ? -0.9f - fBend : (fSide > 0.0f ? -0.4f : -0.05f) - fBend;
+        kPose.m_kTurns[L_CALF] = {fLeftKnee * (0.6f + fStride), 0.0f, 0.0f};
+        kPose.m_kTurns[R_CALF] = {fRightKnee * (0.6f + fStride), 0.0f, 0.0f};
+        kPose.m_kTurns[L_FOOT] = {-(kPose.m_kTurns[L_THIGH].x + kPose.m_kTurns[L_CALF].x) * 0.5f, 0.0f, 0.0f};
+        kPose.m_kTurns[R_FOOT] = {-(kPose.m_kTurns[R_THIGH].x + kPose.m_kTurns[R_CALF].x) * 0.5f, 0.0f, 0.0f};
+        kPose.m_kTurns[SPINE] = {fLean, 0.0f, fSide * 0.08f};
+        if (fArms > 0.0f)
+        {
+            kPose.m_kTurns[L_ARM] = {-fSide * fArms, 0.0f, -0.08f};
+            kPose.m_kTurns[R_ARM] = {fSide * fArms * 0.6f, 0.0f, 0.08f};
+            kPose.m_kTurns[L_FOREARM] = {0.2f + fArms, 0.0f, 0.0f};
+            // The weapon stays near upright as the arm swings.
+            kPose.m_kTurns[R_FOREARM] = {0.3f, 0.0f, 0.0f};
+            kPose.m_kTurns[R_HAND] = {-0.3f - fSide * fArms * 0.6f, 0.0f, 0.0f};
+        }
+        vkPoses.push_back(std::move(kPose));
+    }
+    return vkPoses;
+}
+
+// The arms held up over the head, the hands under a carried object.
+const std::map<std::string, NiPoint3> ARMS_UP = {{L_ARM, {2.75f, 0.0f, 0.25f}},
+                                                 {R_ARM, {2.75f, 0.0f, -0.25f}},
+                                                 {L_FOREARM, {0.35f, 0.0f, 0.0f}},
+                                                 {R_FOREARM, {0.35f, 0.0f, 0.0f}},
+                                                 {R_HAND, {-3.1f, 0.0f, 0.0f}}};
+
+std::vector<CKeyPose> KeyPoses(EClipMotion eMotion)
+{
+    switch (eMotion)
+    {
+    case M::Walk:
+        return Stride(0.45f, 0.0f, 0.35f, -0.05f, 0.04f, {});
+    case M::Run:
+        return Stride(0.75f, 0.1f, 0.6f, -0.3f, 0.07f, {});
+    case M::Sneak:
+        return Stride(0.3f, 0.55f, 0.15f, -0.45f, 0.02f, {});
+    case M::CarryWalk:
+        return Stride(0.4f, 0.0f, 0.0f, 0.0f, 0.03f, ARMS_UP);
+    case M::CarryStand:
+    {
+        std::map<std::string, NiPoint3> kLow = ARMS_UP;
+        kLow[SPINE1] = {0.04f, 0.0f, 0.0f};
+        return {{0.0f, ARMS_UP}, {0.5f, kLow, -0.02f}, {1.0f, ARMS_UP}};
+    }
+    case M::Blow:
+    {
+        // Raised behind the shoulder, brought down ahead by the middle (the
+        // "hit" key) with a step of the left foot, held there a moment, and
+        // back.
+        const std::map<std::string, NiPoint3> kStruck = {
+            {R_ARM, {1.45f, 0.0f, -0.1f}}, {R_FOREARM, {0.1f, 0.0f, 0.0f}}, {R_HAND, {-3.1f, 0.0f, 0.0f}},
+            {L_ARM, {-0.4f, 0.0f, -0.2f}}, {SPINE, {-0.2f, 0.0f, -0.15f}},  {L_THIGH, {0.45f, 0.0f, 0.0f}},
+            {L_CALF, {-0.3f, 0.0f, 0.0f}}, {R_THIGH, {-0.25f, 0.0f, 0.0f}}};
+        return {{0.0f, {}},
+                {0.25f,
+                 {{R_ARM, {2.6f, 0.0f, 0.1f}},
+                  {R_FOREARM, {0.5f, 0.0f, 0.0f}},
+                  {R_HAND, {-2.1f, 0.0f, 0.0f}},
+                  {L_ARM, {0.5f, 0.0f, -0.2f}},
+                  {SPINE, {0.12f, 0.0f, 0.25f}}}},
+                {0.42f, kStruck, -0.05f},
+                {0.6f, kStruck, -0.05f},
+                {0.8f,
+                 {{R_ARM, {0.9f, 0.0f, 0.0f}},
+                  {R_FOREARM, {0.2f, 0.0f, 0.0f}},
+                  {R_HAND, {-1.6f, 0.0f, 0.0f}},
+                  {SPINE, {-0.08f, 0.0f, -0.05f}},
+                  {L_THIGH, {0.2f, 0.0f, 0.0f}}}},
+                {1.0f, {}}};
+    }
+    case M::Throw:
+        // Both hands from over the head to ahead.
+        return {{0.0f, ARMS_UP},
+                {0.3f, {{L_ARM, {3.0f, 0.0f, 0.2f}}, {R_ARM, {3.0f, 0.0f, -0.2f}}, {SPINE, {0.25f, 0.0f, 0.0f}}}},
+                {0.5f,
+                 {{L_ARM, {1.5f, 0.0f, 0.1f}},
+                  {R_ARM, {1.5f, 0.0f, -0.1f}},
+                  {R_HAND, {-3.0f, 0.0f, 0.0f}},
+                  {SPINE, {-0.25f, 0.0f, 0.0f}},
+                  {L_THIGH, {0.4f, 0.0f, 0.0f}}}},
+                {1.0f, {}}};
+    case M::Sweep:
+        // The weapon held out to the side, swept round the body from the
+        // right to the left.
+        return {{0.0f, {}},
+                {0.25f,
+                 {{R_ARM, {0.6f, 1.3f, 0.0f}},
+                  {R_HAND, {-1.4f, 0.0f, 0.0f}},
+                  {SPINE, {0.0f, 0.0f, 0.7f}},
+                  {L_ARM, {0.0f, -0.6f, 0.0f}}}},
+                {0.5f,
+                 {{R_ARM, {1.2f, 1.1f, 0.0f}},
+                  {R_HAND, {-2.2f, 0.0f, 0.0f}},
+                  {SPINE, {-0.1f, 0.0f, -0.1f}},
+                  {L_ARM, {0.0f, -0.8f, 0.0f}},
+                  {L_THIGH, {0.3f, 0.0f, 0.0f}}},
+                 -0.06f},
+                {0.75f,
+                 {{R_ARM, {1.4f, 0.6f, 0.0f}},
+                  {R_HAND, {-2.4f, 0.0f, 0.0f}},
+                  {SPINE, {-0.1f, 0.0f, -0.7f}},
+                  {L_ARM, {0.0f, -0.6f, 0.0f}}}},
+                {1.0f, {}}};
+    case M::Point:
+    {
+        const std::map<std::string, NiPoint3> kAhead = {
+            {R_ARM, {1.5f, 0.0f, 0.0f}}, {R_HAND, {-3.0f, 0.0f, 0.0f}}, {SPINE, {-0.05f, 0.0f, -0.15f}}};
+        return {{0.0f, {}}, {0.4f, kAhead}, {0.7f, kAhead}, {1.0f, {}}};
+    }
+    case M::Work:
+    {
+        const std::map<std::string, NiPoint3> kDown = {{SPINE, {-0.5f, 0.0f, 0.0f}},  {L_ARM, {1.0f, 0.0f, 0.0f}},
+                                                       {R_ARM, {1.0f, 0.0f, 0.0f}},   {R_HAND, {-1.0f, 0.0f, 0.0f}},
+                                                       {L_THIGH, {0.4f, 0.0f, 0.0f}}, {L_CALF, {-0.6f, 0.0f, 0.0f}},
+                                                       {R_THIGH, {0.4f, 0.0f, 0.0f}}, {R_CALF, {-0.6f, 0.0f, 0.0f}}};
+        std::map<std::string, NiPoint3> kPull = kDown;
+        kPull[L_ARM] = kPull[R_ARM] = {0.5f, 0.0f, 0.0f};
+        return {{0.0f, {}}, {0.3f, kDown, -0.12f}, {0.6f, kPull, -0.12f}, {1.0f, {}}};
+    }
+    case M::Cast:
+    {
+        // Both arms raised ahead, the weapon held high, pulsing.
+        std::map<std::string, NiPoint3> kRaised = {{L_ARM, {2.1f, 0.0f, 0.3f}},     {R_ARM, {2.1f, 0.0f, -0.3f}},
+                                                   {L_FOREARM, {0.3f, 0.0f, 0.0f}}, {R_FOREARM, {0.3f, 0.0f, 0.0f}},
+                                                   {R_HAND, {-1.6f, 0.0f, 0.0f}},   {HEAD, {0.2f, 0.0f, 0.0f}},
+                                                   {SPINE, {0.1f, 0.0f, 0.0f}}};
+        std::map<std::string, NiPoint3> kHigh = kRaised;
+        kHigh[L_ARM] = {2.5f, 0.0f, 0.45f};
+        kHigh[R_ARM] = {2.5f, 0.0f, -0.45f};
+        return {{0.0f, kRaised}, {0.5f, kHigh, 0.03f}, {1.0f, kRaised}};
+    }
+    case M::Concentrate:
+    {
+        const std::map<std::string, NiPoint3> kHands = {
+            {L_ARM, {0.9f, 0.0f, 0.3f}},     {R_ARM, {0.9f, 0.0f, -0.3f}},  {L_FOREARM, {1.1f, 0.0f, 0.0f}},
+            {R_FOREARM, {1.1f, 0.0f, 0.0f}}, {R_HAND, {-2.0f, 0.0f, 0.0f}}, {HEAD, {-0.35f, 0.0f, 0.0f}}};
+        std::map<std::string, NiPoint3> kDeeper = kHands;
+        kDeeper[HEAD] = {-0.45f, 0.0f, 0.0f};
+        return {{0.0f, kHands}, {0.5f, kDeeper, -0.02f}, {1.0f, kHands}};
+    }
+    case M::Stun:
+        // Thrown back by the blow, then slumped and dazed, where it stays.
+        return {{0.0f, {}},
+                {0.4f,
+                 {{SPINE, {0.35f, 0.0f, 0.0f}},
+                  {HEAD, {0.4f, 0.0f, 0.0f}},
+                  {L_ARM, {0.3f, -0.6f, 0.0f}},
+                  {R_ARM, {0.3f, 0.6f, 0.0f}}}},
+                {1.0f,
+                 {{SPINE, {-0.3f, 0.0f, 0.1f}},
+                  {HEAD, {-0.45f, 0.3f, 0.0f}},
+                  {L_ARM, {0.1f, -0.15f, 0.0f}},
+                  {R_ARM, {0.1f, 0.15f, 0.0f}},
+                  {L_THIGH, {0.35f, 0.0f, 0.0f}},
+                  {R_THIGH, {0.3f, 0.0f, 0.0f}},
+                  {L_CALF, {-0.6f, 0.0f, 0.0f}},
+                  {R_CALF, {-0.55f, 0.0f, 0.0f}}},
+                 -0.1f}};
+    case M::Fall:
+    {
+        // Struck back, then over onto the back, the arms flung out; lying.
+        const std::map<std::string, NiPoint3> kLying = {
+            {PELVIS, {1.5707964f, 0.0f, 0.0f}}, {L_ARM, {0.3f, -1.3f, 0.0f}},   {R_ARM, {0.2f, 1.2f, 0.0f}},
+            {HEAD, {0.2f, 0.0f, 0.5f}},         {L_THIGH, {0.0f, -0.2f, 0.0f}}, {R_THIGH, {0.35f, 0.15f, 0.0f}},
+            {R_CALF, {-0.7f, 0.0f, 0.0f}}};
+        return {{0.0f, {}},
+                {FALL_SHARE * 0.4f,
+                 {{SPINE, {0.35f, 0.0f, 0.0f}},
+                  {HEAD, {0.4f, 0.0f, 0.0f}},
+                  {L_ARM, {1.2f, -0.4f, 0.0f}},
+                  {R_ARM, {1.2f, 0.4f, 0.0f}}}},
+                {FALL_SHARE, kLying},
+                {1.0f, kLying}};
+    }
+    case M::LookAbout:
+        return {{0.0f, {}},
+                {0.25f, {{HEAD, {0.0f, 0.0f, 0.7f}}, {SPINE, {0.0f, 0.0f, 0.2f}}}},
+                {0.5f, {{HEAD, {0.0f, 0.0f, 0.7f}}, {SPINE, {0.0f, 0.0f, 0.2f}}}},
+                {0.75f, {{HEAD, {0.0f, 0.0f, -0.7f}}, {SPINE, {0.0f, 0.0f, -0.2f}}}},
+                {1.0f, {}}};
+    case M::Win:
+    {
+        const std::map<std::string, NiPoint3> kCheer = {{L_ARM, {2.9f, 0.0f, 0.5f}},
+                                                        {R_ARM, {2.9f, 0.0f, -0.5f}},
+                                                        {R_HAND, {-2.9f, 0.0f, 0.0f}},
+                                                        {HEAD, {0.25f, 0.0f, 0.0f}}};
+        std::map<std::string, NiPoint3> kJump = kCheer;
+        kJump[L_ARM] = {3.0f, 0.0f, 0.7f};
+        kJump[R_ARM] = {3.0f, 0.0f, -0.7f};
+        return {{0.0f, kCheer}, {0.25f, kJump, 0.12f}, {0.5f, kCheer}, {0.75f, kJump, 0.12f}, {1.0f, kCheer}};
+    }
+    case M::Lose:
+    {
+        const std::map<std::string, NiPoint3> kHung = {{HEAD, {-0.6f, 0.0f, 0.0f}},
+                                                       {SPINE, {-0.2f, 0.0f, 0.0f}},
+                                                       {SPINE1, {-0.15f, 0.0f, 0.0f}},
+                                                       {L_ARM, {0.1f, 0.0f, 0.1f}},
+                                                       {R_ARM, {0.1f, 0.0f, -0.1f}}};
+        std::map<std::string, NiPoint3> kSigh = kHung;
+        kSigh[HEAD] = {-0.4f, 0.0f, -0.3f};
+        return {{0.0f, kHung}, {0.5f, kSigh, -0.03f}, {1.0f, kHung}};
+    }
+    case M::Stand:
+        break;
+    }
+    // Breathing, the weapon held upright before the chest: the chest rises,
+    // the arms ease out and the head lifts.
+    return {{0.0f, {{R_ARM, {0.3f, 0.0f, 0.0f}}, {R_FOREARM, {1.2f, 0.0f, 0.0f}}, {R_HAND, {-1.5f, 0.0f, 0.0f}}}},
+            {0.5f,
+             {{SPINE1, {0.04f, 0.0f, 0.0f}},
+              {HEAD, {0.06f, 0.0f, 0.0f}},
+              {L_ARM, {0.0f, 0.0f, -0.06f}},
+              {R_ARM, {0.3f, 0.0f, 0.06f}},
+              {R_FOREARM, {1.25f, 0.0f, 0.0f}},
+              {R_HAND, {-1.6f, 0.0f, 0.0f}}},
+             0.01f},
+            {1.0f, {{R_ARM, {0.3f, 0.0f, 0.0f}}, {R_FOREARM, {1.2f, 0.0f, 0.0f}}, {R_HAND, {-1.5f, 0.0f, 0.0f}}}}};
+}
+
+// Every bone of the character is driven by the clip, at rest but where its
+// key poses turn it, so that no clip leaves a bone where an interrupted one
+// had it; a bone's rest place is its interpolator's pose for the channels
+// without keys.
+NiControllerSequencePtr MakeBipedClipSequence(const CHeroClip& kClip, const std::vector<CBone>& vBones)
 {
     NiControllerSequencePtr spSequence = new NiControllerSequence;
     spSequence->SetName(kClip.m_szName);
@@ -761,37 +1071,44 @@ NiControllerSequencePtr MakeHeroClipSequence(const CHeroClip& kClip)
     spSequence->SetBeginKeyTime(0.0f);
     spSequence->SetEndKeyTime(kClip.m_fDuration);
     const float fEnd = kClip.m_fDuration;
-    const float fHalf = fEnd * 0.5f;
-    for (const auto& [szBone, kRest] : CHARACTER_BONES)
+    const std::vector<CKeyPose> vkPoses = KeyPoses(kClip.m_eMotion);
+    std::map<std::string, NiPoint3> kParentAt;
+    for (const CBone& kBone : vBones)
+        kParentAt[kBone.m_strName] = kBone.m_kAt;
+    for (const CBone& kBone : vBones)
     {
+        const auto it = kParentAt.find(kBone.m_strParent);
+        const NiPoint3 kRest = kBone.m_kAt - (it == kParentAt.end() ? NiPoint3::ZERO : it->second);
+        const bool bPelvis = kBone.m_strName == PELVIS;
+        const bool bTurned =
+            std::any_of(vkPoses.begin(), vkPoses.end(),
+                        [&kBone](const CKeyPose& kPose) { return kPose.m_kTurns.count(kBone.m_strName) != 0; });
         std::vector<std::pair<float, NiPoint3>> vPos;
         std::vector<std::pair<float, NiQuaternion>> vRot;
-        if (std::string(szBone) == kClip.m_szBone && kClip.m_eMotion == EClipMotion::Fall)
+        for (const CKeyPose& kPose : vkPoses)
         {
-            // The bone tips over its x axis and sinks, then lies still.
-            const float fDown = fEnd * FALL_SHARE;
-            const NiPoint3 kFallen(kRest.x, kRest.y, FALLEN_PELVIS_HEIGHT);
-            const NiQuaternion kLying(kClip.m_fAngle, NiPoint3::UNIT_X);
-            vPos = {{0.0f, kRest}, {fDown, kFallen}, {fEnd, kFallen}};
-            vRot = {{0.0f, NiQuaternion::IDENTITY}, {fDown, kLying}, {fEnd, kLying}};
-        }
-        else if (std::string(szBone) == kClip.m_szBone)
-        {
-            // The bone swings away and back over the clip.
-            const NiPoint3& kAxis = kClip.m_eMotion == EClipMotion::Strike ? NiPoint3::UNIT_X : NiPoint3::UNIT_Y;
-            vRot = {{0.0f, NiQuaternion::IDENTITY},
-                    {fHalf, NiQuaternion(kClip.m_fAngle, kAxis)},
-                    {fEnd, NiQuaternion::IDENTITY}};
+            const float fAt = kPose.m_fAt * fEnd;
+            const auto itTurn = kPose.m_kTurns.find(kBone.m_strName);
+            const NiPoint3 kAngles = itTurn == kPose.m_kTurns.end() ? NiPoint3::ZERO : itTurn->second;
+            if (bTurned)
+                vRot.push_back({fAt, Turn(kAngles)});
+            if (bPelvis)
+            {
+                // A pelvis tipped to lie sinks to the fallen height.
+                const float fLying = std::min(1.0f, std::fabs(kAngles.x) / 1.5707964f);
+                const float fHeight = kRest.z + kPose.m_fLift;
+                vPos.push_back({fAt, {kRest.x, kRest.y, fHeight + fLying * (FALLEN_PELVIS_HEIGHT - fHeight)}});
+            }
         }
         NiTransformInterpolatorPtr spInterpolator = MakeInterpolator(std::move(vPos), std::move(vRot));
         NiQuatTransform& kPose = spInterpolator->GetPoseValue();
         kPose.m_kTranslate = kRest;
         kPose.m_kRotate = NiQuaternion::IDENTITY;
         kPose.m_fScale = 1.0f;
-        spSequence->AddInterpolator(spInterpolator, szBone);
+        spSequence->AddInterpolator(spInterpolator, kBone.m_strName.c_str());
     }
     NiTextKeyExtraDataPtr spKeys = new NiTextKeyExtraData;
-    spKeys->SetKeys({{0.0f, "start"}, {fHalf, "hit"}, {fEnd, "end"}});
+    spKeys->SetKeys({{0.0f, "start"}, {fEnd * 0.5f, "hit"}, {fEnd, "end"}});
     spSequence->SetTextKeys(spKeys);
     return spSequence;
 }
@@ -889,17 +1206,18 @@ namespace
 {
 // The model, one "<name>_<clip>.kf" per clip and the KFM naming them under their ids.
 bool WriteClipCharacter(const std::string& strFolder, const std::string& strName, NiNode* pkModel,
-                        const std::vector<CHeroClip>& vkClips, std::string* pstrError)
+                        const std::vector<CHeroClip>& vkClips, const CBodyShape& kShape, std::string* pstrError)
 {
     if (!WriteNif(strFolder + strName + ".nif", {pkModel}, pstrError))
         return false;
+    const std::vector<CBone> vBones = Skeleton(kShape);
     NiKFMToolPtr spTool = new NiKFMTool;
     spTool->SetModelPath(strName + ".nif");
     spTool->SetModelRoot(strName);
     for (const CHeroClip& kClip : vkClips)
     {
         const std::string strClipFile = strName + "_" + kClip.m_szName + ".kf";
-        if (!WriteNif(strFolder + strClipFile, {MakeHeroClipSequence(kClip).Get()}, pstrError))
+        if (!WriteNif(strFolder + strClipFile, {MakeBipedClipSequence(kClip, vBones).Get()}, pstrError))
             return false;
         spTool->AddSequence(kClip.m_uiId, strClipFile, 0);
     }
@@ -911,35 +1229,43 @@ bool WriteClipCharacter(const std::string& strFolder, const std::string& strName
     }
     return true;
 }
-} // namespace
 
-namespace
+// The game's characters: the right hand ends the arm, the texture is the
+// model's own ".tga".
+NiNodePtr MakeGameCharacter(const std::string& strName, const std::string& strWeaponFile, CBodyShape kShape,
+                            const std::string& strShader)
 {
-// Above the head's top (the body box ends 0.5 above the spine) by more than
-// the half size of a carried box.
-const NiPoint3 CARRY_ABOVE_SPINE(0.0f, 0.0f, 0.9f);
+    kShape.m_bHandOnArm = true;
+    kShape.m_strTexture = strName + ".tga";
+    NiNodePtr spModel = MakeDetailedCharacter(strName, strWeaponFile, kShape);
+    if (!strShader.empty())
+        SetShaderOnTree(spModel, strShader);
+    return spModel;
+}
 } // namespace
 
 bool WriteHero(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
-               std::string* pstrError, const std::string& strShader)
+               std::string* pstrError, const std::string& strShader, const CBodyShape& kShape)
 {
+    NiNodePtr spHero = MakeGameCharacter(strName, strWeaponFile, kShape, strShader);
     // The look's weapon hangs under the hand's "Weapon" node.
-    NiNodePtr spHero = MakeCharacter(strName, strWeaponFile);
-    if (!strShader.empty())
-        SetShaderOnTree(spHero, strShader);
     NiNode* pHand = NiDynamicCast<NiNode>(spHero->GetObjectByName("Bip01 R Hand"));
     if (pHand)
         pHand->AttachChild(MakeNode("Weapon", NiPoint3::ZERO));
-    // A carried treasure or bomb hangs from "Chest": held over the head,
-    // where the camera above sees it, swaying with the spine.
+    // A carried treasure or bomb hangs from "Chest": held over the head in
+    // the raised hands, where the camera above sees it, swaying with the
+    // spine; its bottom (a carried box's half size below) clears the head.
     NiNode* pSpine = NiDynamicCast<NiNode>(spHero->GetObjectByName("Bip01 Spine"));
     if (pSpine)
-        pSpine->AttachChild(MakeNode("Chest", CARRY_ABOVE_SPINE));
-    return WriteClipCharacter(strFolder, strName, spHero, HERO_CLIPS, pstrError);
+        pSpine->AttachChild(MakeNode("Chest", {0.0f, 0.0f, 0.78f * kShape.m_fHeight + 0.35f}));
+    CBodyShape kBones = kShape;
+    kBones.m_bHandOnArm = true;
+    return WriteClipCharacter(strFolder, strName, spHero, HERO_CLIPS, kBones, pstrError);
 }
 
 bool WriteMonster(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
-                  const std::string& strColumn, std::string* pstrError, const std::string& strShader)
+                  const std::string& strColumn, std::string* pstrError, const std::string& strShader,
+                  const CBodyShape& kShape)
 {
     const std::vector<CHeroClip> vkClips = MonsterClips(strColumn);
     if (vkClips.empty())
@@ -948,10 +1274,10 @@ bool WriteMonster(const std::string& strFolder, const std::string& strName, cons
             *pstrError = "unknown monster column \"" + strColumn + "\"";
         return false;
     }
-    NiNodePtr spMonster = MakeCharacter(strName, strWeaponFile);
-    if (!strShader.empty())
-        SetShaderOnTree(spMonster, strShader);
-    return WriteClipCharacter(strFolder, strName, spMonster, vkClips, pstrError);
+    NiNodePtr spMonster = MakeGameCharacter(strName, strWeaponFile, kShape, strShader);
+    CBodyShape kBones = kShape;
+    kBones.m_bHandOnArm = true;
+    return WriteClipCharacter(strFolder, strName, spMonster, vkClips, kBones, pstrError);
 }
 
 NiNodePtr MakeLight(const std::string& strName, const NiColor& kColor)
@@ -1050,7 +1376,14 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
         }
         else if (strKind == "weapon")
         {
-            bWritten = WriteNif(strOutputFolder + strFile, {Shaded(MakeWeapon("Weapon")).Get()}, &strWriteError);
+            std::string strWeaponKind;
+            kWords >> strWeaponKind;
+            if (!strWeaponKind.empty() && strWeaponKind != "staff" && strWeaponKind != "dagger" &&
+                strWeaponKind != "axe" && strWeaponKind != "sword")
+                strWriteError = "expected \"weapon <file> [staff|dagger|axe|sword]\"";
+            else
+                bWritten = WriteNif(strOutputFolder + strFile, {Shaded(MakeWeapon("Weapon", strWeaponKind)).Get()},
+                                    &strWriteError);
         }
         else if (strKind == "part")
         {
@@ -1111,27 +1444,41 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
             bWritten =
                 WriteNif(strOutputFolder + strFile, {Shaded(MakeAnimatedCharacter("Actor")).Get()}, &strWriteError);
         }
-        else if (strKind == "character" || strKind == "hero")
+        else if (strKind == "character" || strKind == "hero" || strKind == "monster")
         {
-            // "<folder>/<name>" writes the character's files into that folder.
-            std::string strWeapon;
-            kWords >> strWeapon;
+            // "<folder>/<name>" writes the character's files into that folder;
+            // the words before an optional build are the weapon file and a
+            // monster's column.
+            std::vector<std::string> vstrWords;
+            CBodyShape kShape;
+            bool bShaped = true;
+            for (std::string strWord; kWords >> strWord;)
+            {
+                if (strWord == "build")
+                    bShaped = static_cast<bool>(kWords >> kShape.m_fHeight >> kShape.m_fGirth >> kShape.m_fBelly >>
+                                                kShape.m_fHead >> kShape.m_fRobe) &&
+                              kShape.m_fHeight > 0.5f && kShape.m_fHeight < 2.0f && kShape.m_fGirth > 0.5f &&
+                              kShape.m_fGirth < 2.0f && kShape.m_fBelly >= 0.0f && kShape.m_fBelly < 0.3f &&
+                              kShape.m_fHead > 0.5f && kShape.m_fHead < 2.0f && kShape.m_fRobe >= 0.0f &&
+                              kShape.m_fRobe < 0.9f;
+                else
+                    vstrWords.push_back(strWord);
+            }
+            vstrWords.resize(2);
             const std::filesystem::path kPath(strFile);
             const std::string strFolder =
                 kPath.has_parent_path() ? strOutputFolder + kPath.parent_path().string() + "/" : strOutputFolder;
-            const auto Write = strKind == "hero" ? WriteHero : WriteCharacter;
-            bWritten = Write(strFolder, kPath.filename().string(), strWeapon, &strWriteError, strShader);
-        }
-        else if (strKind == "monster")
-        {
-            std::string strWeapon;
-            std::string strColumn;
-            kWords >> strWeapon >> strColumn;
-            const std::filesystem::path kPath(strFile);
-            const std::string strFolder =
-                kPath.has_parent_path() ? strOutputFolder + kPath.parent_path().string() + "/" : strOutputFolder;
-            bWritten =
-                WriteMonster(strFolder, kPath.filename().string(), strWeapon, strColumn, &strWriteError, strShader);
+            if (!bShaped)
+                strWriteError = "expected \"build <height> <girth> <belly> <head> <robe>\" within their bounds";
+            else if (strKind == "monster")
+                bWritten = WriteMonster(strFolder, kPath.filename().string(), vstrWords[0], vstrWords[1],
+                                        &strWriteError, strShader, kShape);
+            else if (strKind == "hero")
+                bWritten =
+                    WriteHero(strFolder, kPath.filename().string(), vstrWords[0], &strWriteError, strShader, kShape);
+            else
+                bWritten =
+                    WriteCharacter(strFolder, kPath.filename().string(), vstrWords[0], &strWriteError, strShader);
         }
         else if (strKind == "light")
         {

@@ -16,29 +16,47 @@ namespace ModelGen
 constexpr unsigned int SEQUENCE_IDLE = 0;
 constexpr unsigned int SEQUENCE_WALK = 1;
 
-// How a clip moves its bone: a sway sideways (about its y axis) and back, a
-// strike (about its x axis, at its angle at the clip's "hit" key) and back,
-// or a fall: the bone (the pelvis "Bip01") tips over backwards and sinks to
-// the ground in the first part of the clip, and lies there.
+// How a clip moves the biped: standing (breathing), walking, running,
+// sneaking (crouched), walking or standing with the arms raised over the
+// head (carrying), a blow of the weapon arm (raised behind, brought down
+// ahead at the clip's "hit" key), a throw of both arms, a sweep of the
+// weapon round the body, pointing ahead, working a mechanism (bent down),
+// casting (both arms raised ahead), concentrating (hands before the chest),
+// a stun (a recoil, then slumped), a fall (the pelvis "Bip01" tips over
+// backwards and sinks to the ground in the first part of the clip, and lies
+// there), looking about, a victory (arms raised, bouncing) and a defeat
+// (head hung).
 enum class EClipMotion
 {
-    Sway,
-    Strike,
+    Stand,
+    Walk,
+    Run,
+    Sneak,
+    CarryWalk,
+    CarryStand,
+    Blow,
+    Throw,
+    Sweep,
+    Point,
+    Work,
+    Cast,
+    Concentrate,
+    Stun,
     Fall,
+    LookAbout,
+    Win,
+    Lose,
 };
 
-// One animation of a hero's KFM: its sequence id, the stem of its ".kf" file,
-// its length in seconds at speed 1, whether it loops, the bone it moves, how
-// and by how much (radians).
+// One animation of a character's KFM: its sequence id, the stem of its ".kf"
+// file, its length in seconds at speed 1, whether it loops, and its motion.
 struct CHeroClip
 {
     unsigned int m_uiId;
     const char* m_szName;
     float m_fDuration;
     bool m_bLoop;
-    const char* m_szBone;
-    EClipMotion m_eMotion = EClipMotion::Sway;
-    float m_fAngle = 0.4f;
+    EClipMotion m_eMotion = EClipMotion::Stand;
 };
 // The height of a fallen character's pelvis, and the part of the fall clip
 // its fall takes.
@@ -55,8 +73,10 @@ NiNodePtr MakeBox(const std::string& strName, float fHalfSize, const std::string
 // A flat floor of cells x cells quads, carrying the modeller's user
 // properties text as "UserPropBuffer" string extra data.
 NiNodePtr MakeFloor(const std::string& strName, float fSize, unsigned int uiCells, const std::string& strUserProps);
-// A weapon: a root named so holding a long box, the blade.
-NiNodePtr MakeWeapon(const std::string& strName);
+// A weapon: a root named so holding its shaft (a long box, the blade) and,
+// by its kind, a knob at its top ("staff"), a cross guard ("dagger", a short
+// blade) or a broad head ("axe"); "" or "sword" for the blade alone.
+NiNodePtr MakeWeapon(const std::string& strName, const std::string& strKind = "");
 // What an FX model shows, and how it blends over the scene: a ball that
 // flies ("projectile"), a beam the link controller stretches between two
 // characters ("beam"), a disc on the ground ("zone"), an open shell around
@@ -91,13 +111,32 @@ NiNodePtr MakePart(const std::string& strName, const std::string& strBone, float
 // ("Bip01 Head", "Bip01 R Hand"), a skinned body "<name>Body" over the three
 // bones; the hand names the weapon file in its user properties.
 NiNodePtr MakeCharacter(const std::string& strName, const std::string& strWeaponFile);
+// The build of a detailed character: how tall (every height scaled),
+// how broad (the widths), the belly (added to the waist's radius), the head
+// (its size), the lowest height of a robe hanging from the pelvis (0 for
+// none, else below the hips at 0.95 of an unscaled body), whether the right
+// hand ends the right arm (the game's characters) or stands off the spine
+// where MakeCharacter has it (so its sequences move it), and the texture
+// ("<name>.png" when empty).
+struct CBodyShape
+{
+    float m_fHeight = 1.0f;
+    float m_fGirth = 1.0f;
+    float m_fBelly = 0.0f;
+    float m_fHead = 1.0f;
+    float m_fRobe = 0.0f;
+    bool m_bHandOnArm = false;
+    std::string m_strTexture;
+};
 // A character as detailed as the game's: a biped skeleton of 22 bones that
-// holds MakeCharacter's four under their names (so the same sequences move
-// it), and one skinned body "<name>Body" of 1,641 vertices, each weighed
-// between its two nearest bones, textured by "<name>.png" (texture bands:
-// torso and head v 0-0.5, legs 0.5-0.75, arms 0.75-1). The right hand
+// holds MakeCharacter's four under their names, and one skinned body
+// "<name>Body" of 1,641 vertices, each weighed between its two nearest
+// bones (texture bands: torso and head v 0-0.5, from the top of the head to
+// the hips or the robe's hem, legs 0.5-0.75, arms 0.75-1, each from the top
+// down; u once around, a quarter turn faces +y, the front). The right hand
 // names the weapon file as MakeCharacter's does.
-NiNodePtr MakeDetailedCharacter(const std::string& strName, const std::string& strWeaponFile);
+NiNodePtr MakeDetailedCharacter(const std::string& strName, const std::string& strWeaponFile,
+                                const CBodyShape& kShape = CBodyShape());
 // The character with its animations inside the model: a controller manager on
 // the root playing walk and idle over an object palette, a spinning box under
 // the hand driven by a transform controller, and a light in the root's
@@ -184,26 +223,30 @@ bool WriteCharacter(const std::string& strFolder, const std::string& strName, co
 bool WriteCharacterModel(const std::string& strFolder, const std::string& strName, NiNode* pkModel,
                          std::string* pstrError = nullptr);
 
-// Writes "<name>.nif", one "<name>_<clip>.kf" per hero clip and "<name>.kfm"
+// Writes "<name>.nif" (a detailed character of the build, textured
+// "<name>.tga"), one "<name>_<clip>.kf" per hero clip and "<name>.kfm"
 // naming them under their ids.
 bool WriteHero(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
-               std::string* pstrError = nullptr, const std::string& strShader = "");
+               std::string* pstrError = nullptr, const std::string& strShader = "",
+               const CBodyShape& kShape = CBodyShape());
 // The same for a monster, with the clips of its column.
 bool WriteMonster(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
-                  const std::string& strColumn, std::string* pstrError = nullptr, const std::string& strShader = "");
+                  const std::string& strColumn, std::string* pstrError = nullptr, const std::string& strShader = "",
+                  const CBodyShape& kShape = CBodyShape());
 
 // Runs the lines of a model description: one model per line,
 //   box <file> <half size> [texture]
 //   floor <file> <size> <cells> <user properties text to the end of the line>
-//   monster <folder>/<name> <weapon file> <standing|patrol|boss>
-//   weapon <file>
+//   monster <folder>/<name> <weapon file> <standing|patrol|boss> [<build>]
+//   weapon <file> [staff|dagger|axe]
 //   character [<folder>/]<name> <weapon file>
-//   hero [<folder>/]<name> <weapon file>
+//   hero [<folder>/]<name> [<weapon file>] [<build>]
 //   animated <file>
 //   level <file> <plan file, relative to the input folder>
 //   light <file> <red> <green> <blue>
 //   ring <file> <inner radius> <outer radius> <texture>
 //   fx <file> <projectile|beam|zone|aura|burst> <size> <height> <texture> [link|trail <text>]
+// (a build "build <height> <girth> <belly> <head> <robe>", CBodyShape's)
 // and "shader <name>" (or "shader -" for none), the material of every
 // geometry of the models of the lines that follow;
 // paths relative to the output folder (folders are made as needed); '#'

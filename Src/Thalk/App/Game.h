@@ -235,6 +235,9 @@ public:
     int GetRunCount() const { return m_iRunCount; }
     // Fixed steps that reached the systems since Init.
     std::uint32_t GetStepsRun() const { return m_uiStepsRun; }
+    // No further step runs in this frame: what the frame's update shows is
+    // the state of the step that asked, until the next frame steps on.
+    void EndFrameSteps() { m_bFrameStepsEnded = true; }
     const std::string& GetLanguage() const { return m_strLanguage; }
     // Whether Init got through every step; whether the run ended on a
     // failure (the exit code is then not 0).
@@ -396,6 +399,7 @@ private:
     std::uint32_t m_uiStateFxChecksum = 0;
     int m_iRunCount = 0;
     std::uint32_t m_uiStepsRun = 0;
+    bool m_bFrameStepsEnded = false;
     // Exceptions caught by the frames of this process.
     int m_iCaughtExceptions = 0;
     bool m_bInactive = false;

@@ -145,7 +145,11 @@ void CGame::ReleaseActors()
 
 bool CGame::UpdateActors(std::uint32_t uiFrameMs)
 {
-    return m_pActorGame && m_pActorGame->Update(uiFrameMs);
+    if (!m_pActorGame || !m_pActorGame->Update(uiFrameMs))
+        return false;
+    if (m_pActorsLink)
+        m_pActorsLink->OnFrameUpdated();
+    return true;
 }
 
 // The run ends once the root machine has nothing left to do.

@@ -452,6 +452,12 @@ bool CGameActorsLink::OnMatchLoaded(CActorMatch& kMatch)
     return m_pMatchTestRun->Attach(kMatch, *pCmdLine);
 }
 
+void CGameActorsLink::OnFrameUpdated()
+{
+    if (m_pMatchTestRun)
+        m_pMatchTestRun->OnFrameUpdated();
+}
+
 // A recorded live match's lobby players. A level given at start makes its
 // players during the load and a replay brings its recorded seed, so
 // neither has any here.

@@ -97,6 +97,8 @@ public:
     std::string GetVersionText() const override;
 
     bool IsSceneDrawing() const { return m_bSceneDrawing; }
+    // Once the actors have shown the frame's steps: a test match's pictures.
+    void OnFrameUpdated();
 
 private:
     void OnExitVideo(Sdk::CInputKey* pKey);

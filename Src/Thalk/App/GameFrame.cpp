@@ -132,7 +132,8 @@ std::uint32_t CGame::GetPhysicStepMs()
 
 // Steps of the step length until the simulation reaches the application
 // time. Once the network gate holds a step back, no other step or gate call
-// runs in this frame, but the simulation time still advances.
+// runs in this frame, but the simulation time still advances. A step that
+// ends the frame's steps leaves the time it has not reached to the next frames.
 bool CGame::StepPhysics()
 {
     const std::uint32_t uiStepMs = GetPhysicStepMs();
@@ -140,6 +141,7 @@ bool CGame::StepPhysics()
         return true;
     bool bMayStep = true;
     bool bLate = false;
+    m_bFrameStepsEnded = false;
     do
     {
         m_uiPhysicTime += uiStepMs;
@@ -147,6 +149,11 @@ bool CGame::StepPhysics()
         {
             if (!RunFixedStep(uiStepMs, bMayStep, bLate))
                 return false;
+            if (m_bFrameStepsEnded)
+            {
+                m_bFrameStepsEnded = false;
+                return true;
+            }
         } while (bLate && bMayStep);
     } while (m_uiPhysicTime + uiStepMs < m_uiTime);
     return true;

@@ -21,6 +21,7 @@
 #include "Thalk/Game/Actors/Match/HeroCustomInfo.h"
 #include "Thalk/Game/Actors/Renderer/ActorRenderer.h"
 #include "Thalk/Game/ReplayManager/ReplayManager.h"
+#include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gui/Match/GuiMatch.h"
 #include "Thalk/Net/NetManager.h"
 
@@ -542,15 +543,16 @@ void CMatchTestRun::OnStep(CActorMatch& kMatch)
     // As a spawn zone would, inside the step.
     m_uiNextMonster =
         CMatchScript::PlaceMonsters(kMatch, m_vkMonsters, m_uiNextMonster, kMatch.GetStepCount(), m_kGame.GetLog());
-    bool bScreenshot = false;
+    // The picture is drawn once the frame's update has shown this step, and
+    // no later step runs before it: what it shows and its lines agree.
     while (m_uiNextScreenshot < m_vuiScreenshotTurns.size() &&
            m_vuiScreenshotTurns[m_uiNextScreenshot] <= kMatch.GetStepCount())
     {
-        bScreenshot = true;
+        m_pPictureMatch = &kMatch;
         ++m_uiNextScreenshot;
     }
-    if (bScreenshot)
-        TakeScreenshot(kMatch);
+    if (m_pPictureMatch)
+        m_kGame.EndFrameSteps();
     if (m_uiEndTurn != 0 && kMatch.GetStepCount() == m_uiEndTurn)
     {
         NoteMatchEnded();
@@ -576,12 +578,27 @@ void CMatchTestRun::OnStep(CActorMatch& kMatch)
     m_kGame.EndRun();
 }
 
+void CMatchTestRun::OnFrameUpdated()
+{
+    const CActorMatch* pMatch = m_pPictureMatch;
+    m_pPictureMatch = nullptr;
+    if (!pMatch)
+        return;
+    const CActorGame* pRoot = GetActorGame();
+    if (!pRoot || pRoot->GetMatch() != pMatch)
+    {
+        Sdk::CLog::Printf(m_kGame.GetLog(), "Screenshot: the match left before its picture");
+        return;
+    }
+    TakeScreenshot(*pMatch);
+}
+
 void CMatchTestRun::TakeScreenshot(const CActorMatch& kMatch)
 {
     CActorGame* pRoot = GetActorGame();
     CActorRenderer* pRenderer = pRoot ? pRoot->GetRenderer() : nullptr;
     const Sdk::C3DVideoMode* pMode = pRenderer ? pRenderer->Get3DVideoMode() : nullptr;
-    if (!pMode)
+    if (!pMode || !m_kGame.GetRenderer() || !m_kGame.GetRenderer()->DrawFrame())
     {
         Sdk::CLog::Printf(m_kGame.GetLog(), "Screenshot at step %u: no renderer", kMatch.GetStepCount());
         return;

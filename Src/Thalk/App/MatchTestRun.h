@@ -26,7 +26,8 @@ class CNetCommandManager;
 //   matches <count>      (the level is played that many times, from the
 //                         menus after each match's end, 1 to 10; then
 //                         the run ends)
-//   <turn> screenshot                          (a PNG picture of the last frame drawn)
+//   <turn> screenshot                          (a PNG picture of the frame that shows the
+//                                                step, drawn before the next step)
 //   <turn> <player> ping <x> <y> <kind>        (sent by that player's process; any floats)
 //   <turn> <player> input <frame> <event> <numbers>
 //                                               (that player's keys or mouse, see CInput)
@@ -172,6 +173,9 @@ public:
     // start, a replay played back, a script that quits or counts its
     // matches. Any other match brings the player back to the menus.
     bool EndsAfterItsMatches() const { return m_bEndsAfterMatches; }
+    // Once the frame's update has shown its last step: the picture that
+    // step asked for.
+    void OnFrameUpdated();
 
 private:
     void OnStep(CActorMatch& kMatch);
@@ -180,8 +184,9 @@ private:
     void WriteCrcLine(std::uint32_t uiStep);
     void WriteStatsOnce(const CActorMatch& kMatch);
     bool OpenOutputs(const CCmdLine& kCmdLine);
-    // The renderer actor's PNG picture, and where the camera puts each hero
-    // in it, so that a test can find the heroes in the picture.
+    // A frame drawn as the match stands, its PNG picture, and where the
+    // camera puts each hero in it, so that a test can find the heroes in the
+    // picture.
     void TakeScreenshot(const CActorMatch& kMatch);
 
     // The orders of the step, made into their players' turns.
@@ -212,6 +217,8 @@ private:
     std::size_t m_uiNextInput = 0;
     void FeedInputs(std::uint32_t uiStep);
     std::size_t m_uiNextScreenshot = 0;
+    // The match whose step asked for a picture in this frame; null for none.
+    const CActorMatch* m_pPictureMatch = nullptr;
     std::unique_ptr<std::ofstream> m_pChecksums;
     // The state checksum line of every CRC_LINE_PERIOD-th step.
     std::unique_ptr<std::ofstream> m_pCrcLines;

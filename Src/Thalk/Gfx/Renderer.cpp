@@ -174,14 +174,19 @@ bool CRenderer::RenderGui(const Gfx::CRenderContext& kContext)
     return bDrawn;
 }
 
-bool CRenderer::Step(int32_t& iFrameMs)
+bool CRenderer::DrawFrame()
 {
     if (!m_bInitialized || m_pContext == nullptr)
         return false;
     m_pContext->m_pScene = m_spScene;
     m_pContext->m_pCamera = m_pCamera;
     m_pContext->m_pRenderer = GetNiRenderer();
-    if (!RenderFrame(m_pContext.get()))
+    return RenderFrame(m_pContext.get());
+}
+
+bool CRenderer::Step(int32_t& iFrameMs)
+{
+    if (!DrawFrame())
         return false;
     if (m_pAnimManager)
         m_pAnimManager->Update(iFrameMs);

@@ -66,6 +66,8 @@ public:
     // One frame: the scene root seen from the camera, drawn and presented,
     // then the animations advanced; false without a context.
     virtual bool Step(int32_t& iFrameMs);
+    // The frame alone, drawn and presented as it stands; false without a context.
+    bool DrawFrame();
     // The hardware cursor's clock, in seconds.
     virtual void AdvanceCursor(float fSeconds);
     void OnDeviceReset(bool bBeforeReset) override;

@@ -100,10 +100,32 @@ read -r ux uy < <(awk -v a="$bfx" -v b="$bfy" -v c="$ifx" -v d="$ify" -v x="$itx
 count="$(near "$bn" "$ux" "$uy" 3 5 "$BLADE")"
 [ "${count:-0}" -lt 3 ] || fail "picture $bn still shows the blade upright ($count pixels at $ux $uy)"
 
-# The death: the monster's last standing picture and its last one dying.
-ALIVE="$(pick '$2 == "Gunter_Melee" && $4 == "CCharacterStateHit" && $11 > 1.5' -rn)"
+# The damage markers each picture shows: picture, x y width height.
+awk '/Screenshot at step/ { n++ }
+    /Screenshot damage marker / {
+        for (i = 1; $i != "marker"; i++) {}
+        print n, $(i + 5), $(i + 6), $(i + 7), $(i + 8)
+    }' "$LOG" > "$WORK/markers"
+# The death: the monster's last standing picture in which nothing covers
+# where its colour is read (the Executioner's blade ends on his side of it,
+# short of its chest by more than the box read there: a blow across it
+# covers it; no damage marker lies over its middle or its chest), and its
+# last one dying.
+ALIVE="$(awk 'FILENAME == ARGV[1] { box[$1] = box[$1] " " $2 " " $3 " " $4 " " $5; next }
+    $2 == "Executioner" { tip[$1] = $9; feet[$1] = $5 }
+    $2 == "Gunter_Melee" && $4 == "CCharacterStateHit" && $11 > 1.5 && ($1 in tip) {
+        chest = $5 + 0.7 * ($7 - $5)
+        if ((tip[$1] - chest) * (feet[$1] - chest) <= 0 || (tip[$1] - chest) ^ 2 <= 12 ^ 2) next
+        k = split(box[$1], b, " ")
+        for (j = 1; j < k; j += 4)
+            for (share = 5; share <= 7; share += 2) {
+                x = $5 + share / 10 * ($7 - $5); y = $6 + share / 10 * ($8 - $6)
+                if (x + 4 > b[j] && x - 4 < b[j] + b[j + 2] && y + 4 > b[j + 1] && y - 4 < b[j + 1] + b[j + 3]) next
+            }
+        print
+    }' "$WORK/markers" "$WORK/poses" | sort -s -rn | head -n 1)"
 DEAD="$(pick '$2 == "Gunter_Melee" && $4 == "CCharacterStateDeath"' -rn)"
-[ -n "$ALIVE" ] && [ -n "$DEAD" ] || fail "no fighting or no dying monster in the pictures"
+[ -n "$ALIVE" ] && [ -n "$DEAD" ] || fail "no fighting monster in sight or no dying one in the pictures"
 read -r an _ _ _ afx afy ahx ahy _ _ _ _ <<< "$ALIVE"
 read -r dn _ _ _ dfx dfy dhx dhy _ _ dh _ <<< "$DEAD"
 awk -v h="$dh" 'BEGIN { exit !(h < 0.8) }' || fail "the dying monster does not lie down: $DEAD"

@@ -206,8 +206,9 @@ once()
 once Thief "State FX Precision on Thief (3) for 0.000 s"
 # The blink acts and ends in one step (about 447): the picture at 452 shows
 # its violet mark on the ground where the blinker (Thief 2) stood at 420 and
-# where it stands now, which the picture at 420 lacks there; at 500 the marks
-# are gone.
+# where it stands now, which the picture at 420 lacks there (the heroes
+# standing on the place before show a few dozen pixels of it, the mark
+# hundreds); at 500 the marks are gone.
 BLINK=150,90,200
 # thief2_at <picture>: the blinker's ground place and its feet in the window.
 thief2_at()
@@ -230,7 +231,7 @@ for place in "$from_x $from_y" "$to_x $to_y"; do
     box=$(awk -v x="$mx" -v y="$my" -v r="$mr" 'BEGIN { printf "%d,%d,%d,%d", x - r, y - r, 2 * r, 2 * r }')
     "$PIXELS" "${CAST_SHOTS[2]}" "Mark=$box:$BLINK:150px" > "$WORK/pixels" ||
         MISSING+=("Thief: the blink's mark at $px $py drawn ($(cat "$WORK/pixels"))")
-    ! "$PIXELS" "${CAST_SHOTS[1]}" "Before=$box:$BLINK:10px" > "$WORK/pixels" ||
+    ! "$PIXELS" "${CAST_SHOTS[1]}" "Before=$box:$BLINK:60px" > "$WORK/pixels" ||
         MISSING+=("Thief: no violet at $px $py before the blink ($(cat "$WORK/pixels"))")
 done
 [ "$from_x $from_y" != "$to_x $to_y" ] || MISSING+=("Thief: the blinker moved ($from_x $from_y)")

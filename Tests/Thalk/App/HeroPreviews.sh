@@ -71,9 +71,12 @@ done
 HEAD="$(lit "$HEAD_COLOUR")" SHADE="$(shaded "$HEAD_COLOUR")"
 echo "custom-hero head: $HEAD_COLOUR, lit $HEAD, shaded $SHADE"
 WIZARD_SHOT="${SHOTS[0]}" THIEF_SHOT="${SHOTS[1]}"
-[ "$(share "$WIZARD_SHOT" "$CREATE:$WIZARD")" -ge 3 ] && [ "$(share "$WIZARD_SHOT" "$CREATE:$THIEF")" -eq 0 ] ||
+# The hero stands in the middle of the create-hero preview (435..615 x
+# 120..425), in his class's colour; the other class's shows nowhere in it.
+STANDING="435,120,180,305"
+[ "$(share "$WIZARD_SHOT" "$STANDING:$WIZARD")" -ge 3 ] && [ "$(share "$WIZARD_SHOT" "$CREATE:$THIEF")" -eq 0 ] ||
     fail "the create-hero preview does not show the Wizard"
-[ "$(share "$THIEF_SHOT" "$CREATE:$THIEF")" -ge 3 ] && [ "$(share "$THIEF_SHOT" "$CREATE:$WIZARD")" -eq 0 ] ||
+[ "$(share "$THIEF_SHOT" "$STANDING:$THIEF")" -ge 3 ] && [ "$(share "$THIEF_SHOT" "$CREATE:$WIZARD")" -eq 0 ] ||
     fail "the create-hero preview does not show the Thief after Right"
 # Nothing of the heroes beside the preview: the class box, the strengths.
 for region in 0,77,355,600 670,77,354,360; do

@@ -137,10 +137,10 @@ GREEN=30,160,40
 TEXT=232,216,176
 PALETTE="${SHOTS[0]}" PRICED="${SHOTS[1]}" REWARDS="${SHOTS[2]}" RANKING="${SHOTS[3]}" MENU="${SHOTS[4]}"
 # The costume button's Pick (955..980 x 161..178) in the green picked; the
-# hero's costume under the open palette, in Visu3D's lowest rows (340..660 x
-# 460..492); none of it left of Visu3D.
+# hero's costume under the open palette, in Visu3D's lowest rows where his
+# legs stand (440..560 x 460..492); none of it left of Visu3D.
 [ "$(share "$PALETTE" "955,161,25,17:$GREEN")" -ge 50 ] || fail "the costume's Pick is not green"
-[ "$(share "$PALETTE" "340,460,320,32:$GREEN")" -ge 5 ] || fail "no green costume on the hero"
+[ "$(share "$PALETTE" "440,460,120,32:$GREEN")" -ge 5 ] || fail "no green costume on the hero"
 [ "$(share "$PALETTE" "0,330,330,150:$GREEN")" -eq 0 ] || fail "green outside the hero's window"
 [ "$(share "$PRICED" "340,77,325,415:$GREEN")" -ge 3 ] || fail "no green hero in Visu3D"
 # The costume's real price (754..820 x 190..208): "FREE" runs past x 770,

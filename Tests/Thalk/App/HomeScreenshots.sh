@@ -61,11 +61,14 @@ for i in 0 1 2; do
     done
 done
 echo "hero ${HEROES[*]}, shade ${SHADES[*]}, thumbnail ${THUMBS[*]}"
-# The thief's body fills about 9 % of the region, its thumbnail about 20 %.
-[ "${HEROES[0]}" -ge 5 ] || fail "no hero in Visu3D: ${HEROES[0]} %"
+# The thief's figure (its legs and arms; the robe and hat have their own
+# colours) fills about 3 % of the region, its thumbnail about 30 %.
+[ "${HEROES[0]}" -ge 2 ] || fail "no hero in Visu3D: ${HEROES[0]} %"
 [ "${THUMBS[0]}" -ge 3 ] || fail "no hero in the thumbnail: ${THUMBS[0]} %"
-[ "${SHADES[0]}" -eq 0 ] && [ "${SHADES[1]}" -ge 1 ] || fail "the drag did not turn the hero: ${SHADES[*]}"
-# The drag's turn shows 5 to 10 % (the frame it stops on varies); the wheel shrinks the hero below both.
+# Facing the player the figure shows at most a sliver of its shaded side;
+# turned, several times more.
+[ "${SHADES[0]}" -le 1 ] && [ "${SHADES[1]}" -ge $((SHADES[0] + 2)) ] || fail "the drag did not turn the hero: ${SHADES[*]}"
+# The wheel shrinks the hero below both.
 [ "${HEROES[2]}" -lt "${HEROES[1]}" ] && [ "${HEROES[2]}" -lt "${HEROES[0]}" ] || fail "the wheel did not shrink the hero: ${HEROES[*]}"
 [ "${THUMBS[1]}" -eq "${THUMBS[0]}" ] && [ "${THUMBS[2]}" -eq "${THUMBS[0]}" ] ||
     fail "the thumbnail changed with the turning hero: ${THUMBS[*]}"

@@ -484,9 +484,10 @@ TEST_F(PreviewPixels, TheFrustumFollowsTheWindowAndTheCacheHandsOutOneScenePerKe
         EXPECT_FLOAT_EQ(kGot.m_fBottom, k.kFrustum.m_fBottom) << k.fAspect;
         EXPECT_FLOAT_EQ(kGot.m_fFar, 50.0f);
     }
-    // The body's spine bone is looked at 0.3 above it.
-    EXPECT_NEAR(pScene->GetLookTarget().z,
-                pScene->GetModel()->GetRoot()->GetObjectByName("Bip01 Spine")->GetWorldTranslate().z + 0.3f, 1e-5f);
+    // The body's upper spine bone is looked at.
+    const NiAVObject* pSpine1 = pScene->GetModel()->GetRoot()->GetObjectByName("Bip01 Spine1");
+    ASSERT_NE(pSpine1, nullptr);
+    EXPECT_NEAR(pScene->GetLookTarget().z, pSpine1->GetWorldTranslate().z, 1e-5f);
 
     const std::string strText = pScene->WriteCustomXml();
     EXPECT_EQ(Scene(WIZARD_LOOK), pScene);
@@ -712,13 +713,15 @@ TEST_F(PreviewPixels, ConnectedTheCatalogueGivesTheSlotsAndTheDefaultLookItsOffe
     SaveScreenshot("PreviewConnected");
     // The head part shows above the body.
     EXPECT_FALSE(IsColour(Screen(), 320, 166, GROUND[0], GROUND[1], GROUND[2]));
+    const size_t uiWithHead = Count(Silhouette(Screen()));
 
-    // Body 1 hides the head slot (the parts file's rule); another body shows it again.
+    // Body 1 hides the head slot (the parts file's rule): the hero's own head
+    // stays, the part's pixels go; another body shows it again.
     pScene->SelectPart("Body", 1, {1, 1, 1, 1}, {1, 1, 1, 1}, true);
     EXPECT_TRUE(pHeadMesh->GetAppCulled());
     Show(pScene);
     SaveScreenshot("PreviewConnectedHeadHidden");
-    EXPECT_TRUE(IsColour(Screen(), 320, 166, GROUND[0], GROUND[1], GROUND[2]));
+    EXPECT_LT(Count(Silhouette(Screen())), uiWithHead);
     pScene->SelectPart("Body", 2, {1, 1, 1, 1}, {1, 1, 1, 1}, true);
     EXPECT_FALSE(pHeadMesh->GetAppCulled());
 

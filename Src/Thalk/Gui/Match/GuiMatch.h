@@ -327,7 +327,8 @@ public:
     std::vector<std::string> ListTreeWindows() const;
     // What a screenshot shows of the HUD, for the test run's log: the alert
     // when shown, each progress bar shown with its place, progress and fill
-    // colour, and which character each life bar over the scene follows.
+    // colour, which character each life bar over the scene follows, and
+    // where each damage marker shown stands.
     void WriteShownWindows(Sdk::CLog* pLog) const;
     // ---- end HUD I ----
 

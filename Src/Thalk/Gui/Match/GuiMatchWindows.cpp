@@ -7,6 +7,7 @@
 #include "Sdk/GUI/GuiGuard.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/Match/GuiDamage.h"
 #include "Thalk/Gui/Match/GuiHudWindows.h"
 #include "Thalk/Gui/Match/GuiLifeBar.h"
 #include "Thalk/Gui/Match/GuiMatch.h"
@@ -112,6 +113,16 @@ void CGuiMatch::WriteShownWindows(Sdk::CLog* pLog) const
                                       pPlate != nullptr && pPlate->isEffectiveVisible() ? Place(*pPlate).c_str()
                                                                                         : "hidden");
                 }
+            for (const auto& pMarker : m_vpDamageMarkers)
+                for (const CEGUI::Window* pWindow : {pMarker->GetMainWindow(), pMarker->GetSecondWindow()})
+                    if (pWindow != nullptr && pWindow->isEffectiveVisible())
+                    {
+                        const CCharacter* pCharacter = pMarker->GetCharacter();
+                        Sdk::CLog::Printf(pLog, "Screenshot damage marker over %s (%d) %s text %s",
+                                          pCharacter != nullptr ? pCharacter->GetName().c_str() : "nobody",
+                                          pCharacter != nullptr ? pCharacter->GetCharacterId() : -1,
+                                          Place(*pWindow).c_str(), GuiData::GetText(pWindow).c_str());
+                    }
         });
 }
 } // namespace Thalk
