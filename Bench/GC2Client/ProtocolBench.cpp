@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -186,6 +187,15 @@ std::vector<std::string> GatherFrames(const std::vector<std::string>& vFrames)
     return vWrites;
 }
 
+// The processor time of the calling thread so far: what it ran, without the
+// time the system gave to other threads (the servers', other programs').
+double ThreadCpuSeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + 1e-9 * static_cast<double>(time.tv_nsec);
+}
+
 class CSilentLog final : public GC2Client::LogSink
 {
 public:
@@ -260,7 +270,10 @@ bool ConnectClient(benchmark::State& state, CBenchClient& client, const Test::CG
 // TLS writes on a second connection, gathered alike, then once more one frame
 // per write. Counters: protocol and raw throughput, and raw gathered time over
 // protocol time ("throughput_vs_raw_tls", 1.0 means as fast as raw TLS); the
-// raw writes of one frame each apart ("raw_tls_frame_writes_MBps").
+// same of the thread's processor time ("cpu_vs_raw_tls"), which leaves out
+// the time the system gave to other threads meanwhile (on a busy machine the
+// wall times mostly tell that); the raw writes of one frame each apart
+// ("raw_tls_frame_writes_MBps").
 void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bCompress)
 {
     // Without a script the servers only drain what arrives, in large reads, so
@@ -288,9 +301,12 @@ void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bComp
     double dProtocolSeconds = 0.0;
     double dRawSeconds = 0.0;
     double dRawFrameSeconds = 0.0;
+    double dProtocolCpuSeconds = 0.0;
+    double dRawCpuSeconds = 0.0;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
+        const double dStartCpu = ThreadCpuSeconds();
         const std::size_t uiTarget = client.m_uiSent + BATCH;
         for (int i = 0; i < BATCH; ++i)
         {
@@ -301,11 +317,14 @@ void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bComp
             client.Update();
         }
         const auto middle = std::chrono::steady_clock::now();
+        const double dMiddleCpu = ThreadCpuSeconds();
         for (const std::string& strWrite : vWrites)
         {
             rawClient.Write(strWrite);
         }
         const auto gathered = std::chrono::steady_clock::now();
+        dProtocolCpuSeconds += dMiddleCpu - dStartCpu;
+        dRawCpuSeconds += ThreadCpuSeconds() - dMiddleCpu;
         for (const std::string& strFrame : vFrames)
         {
             rawClient.Write(strFrame);
@@ -331,6 +350,7 @@ void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bComp
     state.counters["raw_tls_MBps"] = dBytes / dRawSeconds / 1e6;
     state.counters["raw_tls_frame_writes_MBps"] = dBytes / dRawFrameSeconds / 1e6;
     state.counters["throughput_vs_raw_tls"] = dRawSeconds / dProtocolSeconds;
+    state.counters["cpu_vs_raw_tls"] = dRawCpuSeconds / dProtocolCpuSeconds;
 }
 
 // Framing, envelope and the polled TLS transport alone: payloads the game
