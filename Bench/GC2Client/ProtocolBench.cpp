@@ -24,6 +24,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -267,13 +268,13 @@ bool ConnectClient(benchmark::State& state, CBenchClient& client, const Test::CG
 // Sends BATCH messages through the protocol (envelope, compression above the
 // threshold when on, framing, polled TLS, the queue gathered into writes of up
 // to MAX_WRITE_BYTES) and writes the very same frame bytes with blocking raw
-// TLS writes on a second connection, gathered alike, then once more one frame
-// per write. Counters: protocol and raw throughput, and raw gathered time over
-// protocol time ("throughput_vs_raw_tls", 1.0 means as fast as raw TLS); the
-// same of the thread's processor time ("cpu_vs_raw_tls"), which leaves out
-// the time the system gave to other threads meanwhile (on a busy machine the
-// wall times mostly tell that); the raw writes of one frame each apart
-// ("raw_tls_frame_writes_MBps").
+// TLS writes on a second connection, gathered alike; once that is timed, as
+// many times one frame per write. Counters: protocol and raw throughput, and
+// raw gathered time over protocol time ("throughput_vs_raw_tls", 1.0 means as
+// fast as raw TLS); the same of the thread's processor time
+// ("cpu_vs_raw_tls"), which leaves out the time the system gave to other
+// threads meanwhile (on a busy machine the wall times mostly tell that); the
+// raw writes of one frame each apart ("raw_tls_frame_writes_MBps").
 void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bCompress)
 {
     // Without a script the servers only drain what arrives, in large reads, so
@@ -300,7 +301,6 @@ void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bComp
 
     double dProtocolSeconds = 0.0;
     double dRawSeconds = 0.0;
-    double dRawFrameSeconds = 0.0;
     double dProtocolCpuSeconds = 0.0;
     double dRawCpuSeconds = 0.0;
     for (auto _ : state)
@@ -322,19 +322,13 @@ void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bComp
         {
             rawClient.Write(strWrite);
         }
-        const auto gathered = std::chrono::steady_clock::now();
+        const auto end = std::chrono::steady_clock::now();
         dProtocolCpuSeconds += dMiddleCpu - dStartCpu;
         dRawCpuSeconds += ThreadCpuSeconds() - dMiddleCpu;
-        for (const std::string& strFrame : vFrames)
-        {
-            rawClient.Write(strFrame);
-        }
-        const auto end = std::chrono::steady_clock::now();
 
         const double dProtocol = std::chrono::duration<double>(middle - start).count();
         dProtocolSeconds += dProtocol;
-        dRawSeconds += std::chrono::duration<double>(gathered - middle).count();
-        dRawFrameSeconds += std::chrono::duration<double>(end - gathered).count();
+        dRawSeconds += std::chrono::duration<double>(end - middle).count();
         state.SetIterationTime(dProtocol);
     }
     if (!client.m_strError.empty())
@@ -342,6 +336,19 @@ void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bComp
         state.SkipWithError(client.m_strError.c_str());
         return;
     }
+    // Apart, after the two compared: timed between them, just before the
+    // protocol's turn, these small records slowed the protocol by about 4% at
+    // 4 KiB and left the raw gathered writes as they were.
+    const auto framesStart = std::chrono::steady_clock::now();
+    for (std::int64_t i = 0; i < state.iterations(); ++i)
+    {
+        for (const std::string& strFrame : vFrames)
+        {
+            rawClient.Write(strFrame);
+        }
+    }
+    const double dRawFrameSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - framesStart).count();
     const double dBytes = static_cast<double>(uiFrameBytes) * static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * BATCH);
     state.counters["frame_bytes"] = static_cast<double>(vFrames.front().size());
