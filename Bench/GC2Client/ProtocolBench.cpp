@@ -24,7 +24,9 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -186,6 +188,15 @@ std::vector<std::string> GatherFrames(const std::vector<std::string>& vFrames)
     return vWrites;
 }
 
+// The processor time of the calling thread so far: what it ran, without the
+// time the system gave to other threads (the servers', other programs').
+double ThreadCpuSeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + 1e-9 * static_cast<double>(time.tv_nsec);
+}
+
 class CSilentLog final : public GC2Client::LogSink
 {
 public:
@@ -257,9 +268,12 @@ bool ConnectClient(benchmark::State& state, CBenchClient& client, const Test::CG
 // Sends BATCH messages through the protocol (envelope, compression above the
 // threshold when on, framing, polled TLS, the queue gathered into writes of up
 // to MAX_WRITE_BYTES) and writes the very same frame bytes with blocking raw
-// TLS writes on a second connection, gathered alike, then once more one frame
-// per write. Counters: protocol and raw throughput, and raw gathered time over
-// protocol time ("throughput_vs_raw_tls", 1.0 means as fast as raw TLS); the
+// TLS writes on a second connection, gathered alike; once that is timed, as
+// many times one frame per write. Counters: protocol and raw throughput, and
+// raw gathered time over protocol time ("throughput_vs_raw_tls", 1.0 means as
+// fast as raw TLS); the same of the thread's processor time
+// ("cpu_vs_raw_tls"), which leaves out the time the system gave to other
+// threads meanwhile (on a busy machine the wall times mostly tell that); the
 // raw writes of one frame each apart ("raw_tls_frame_writes_MBps").
 void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bCompress)
 {
@@ -287,10 +301,12 @@ void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bComp
 
     double dProtocolSeconds = 0.0;
     double dRawSeconds = 0.0;
-    double dRawFrameSeconds = 0.0;
+    double dProtocolCpuSeconds = 0.0;
+    double dRawCpuSeconds = 0.0;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
+        const double dStartCpu = ThreadCpuSeconds();
         const std::size_t uiTarget = client.m_uiSent + BATCH;
         for (int i = 0; i < BATCH; ++i)
         {
@@ -301,21 +317,18 @@ void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bComp
             client.Update();
         }
         const auto middle = std::chrono::steady_clock::now();
+        const double dMiddleCpu = ThreadCpuSeconds();
         for (const std::string& strWrite : vWrites)
         {
             rawClient.Write(strWrite);
         }
-        const auto gathered = std::chrono::steady_clock::now();
-        for (const std::string& strFrame : vFrames)
-        {
-            rawClient.Write(strFrame);
-        }
         const auto end = std::chrono::steady_clock::now();
+        dProtocolCpuSeconds += dMiddleCpu - dStartCpu;
+        dRawCpuSeconds += ThreadCpuSeconds() - dMiddleCpu;
 
         const double dProtocol = std::chrono::duration<double>(middle - start).count();
         dProtocolSeconds += dProtocol;
-        dRawSeconds += std::chrono::duration<double>(gathered - middle).count();
-        dRawFrameSeconds += std::chrono::duration<double>(end - gathered).count();
+        dRawSeconds += std::chrono::duration<double>(end - middle).count();
         state.SetIterationTime(dProtocol);
     }
     if (!client.m_strError.empty())
@@ -323,6 +336,19 @@ void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bComp
         state.SkipWithError(client.m_strError.c_str());
         return;
     }
+    // Apart, after the two compared: timed between them, just before the
+    // protocol's turn, these small records slowed the protocol by about 4% at
+    // 4 KiB and left the raw gathered writes as they were.
+    const auto framesStart = std::chrono::steady_clock::now();
+    for (std::int64_t i = 0; i < state.iterations(); ++i)
+    {
+        for (const std::string& strFrame : vFrames)
+        {
+            rawClient.Write(strFrame);
+        }
+    }
+    const double dRawFrameSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - framesStart).count();
     const double dBytes = static_cast<double>(uiFrameBytes) * static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * BATCH);
     state.counters["frame_bytes"] = static_cast<double>(vFrames.front().size());
@@ -331,6 +357,7 @@ void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bComp
     state.counters["raw_tls_MBps"] = dBytes / dRawSeconds / 1e6;
     state.counters["raw_tls_frame_writes_MBps"] = dBytes / dRawFrameSeconds / 1e6;
     state.counters["throughput_vs_raw_tls"] = dRawSeconds / dProtocolSeconds;
+    state.counters["cpu_vs_raw_tls"] = dRawCpuSeconds / dProtocolCpuSeconds;
 }
 
 // Framing, envelope and the polled TLS transport alone: payloads the game

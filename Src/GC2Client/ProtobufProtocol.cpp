@@ -9,6 +9,7 @@
 
 #include <google/protobuf/io/coded_stream.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 
@@ -77,6 +78,12 @@ void SendPacket(Transport& transport, std::uint32_t uiToken, const std::string& 
         pTarget = CodedOutputStream::WriteVarint32ToArray(*pSizeBeforeCompression, pTarget);
     }
     SDK_ASSERT_TEXT(pTarget == pStart + uiTotal, "pTarget", "the envelope's size was miscounted");
+    // The frame's bytes are not cleared beforehand: whatever a short count
+    // left goes out as zeros, never as what the memory held before.
+    if (pTarget < pStart + uiTotal)
+    {
+        std::fill(pTarget, pStart + uiTotal, std::uint8_t{0});
+    }
 }
 
 // A scratch buffer keeps its capacity for the next packet, unless one rare

@@ -7,12 +7,32 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace GC2Client
 {
+// Leaves the bytes a vector grows by as they are: a frame's bytes are written
+// over at once, so zeroing them first would pass over every payload twice.
+template <class T> struct UninitializedAllocator : std::allocator<T>
+{
+    template <class U> struct rebind
+    {
+        using other = UninitializedAllocator<U>;
+    };
+
+    UninitializedAllocator() = default;
+    template <class U> UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // Length-prefixed framing over a stream transport T: each frame is a 4-byte
 // big-endian payload length N followed by N payload bytes. At most one write
 // and one read are outstanding at any time. A payload is framed as it is
@@ -130,7 +150,7 @@ private:
     {
         std::size_t Capacity() const { return vBytes.capacity() + vFrameEnds.capacity() * sizeof(std::size_t); }
 
-        std::vector<std::uint8_t> vBytes;
+        std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>> vBytes;
         // Where each frame ends in the bytes.
         std::vector<std::size_t> vFrameEnds;
     };

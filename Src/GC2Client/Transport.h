@@ -73,7 +73,8 @@ public:
     void Send(std::string_view strPayload);
     // Queues a payload of uiSize bytes as Send does, for the caller to write
     // at once where the result points (until the transport is used again): it
-    // is framed in place, with no copy of its own.
+    // is framed in place, with no copy of its own. The caller writes every one
+    // of the bytes: they are not cleared beforehand.
     virtual std::uint8_t* QueuePayload(std::size_t uiSize) = 0;
     virtual void Connect(const std::string& strHost, const std::string& strPort) = 0;
     virtual void Close() = 0;

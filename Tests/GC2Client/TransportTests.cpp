@@ -190,7 +190,10 @@ TEST_P(TransportTest, ABurstsBlocksServeTheNextBurstAndOneStaysOnceIdle)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.szWhat);
-        const std::string strPayload(c.uiPayload, 'b');
+        // The second burst's frames are a byte shorter, in other bytes: the
+        // kept blocks are framed over, and nothing of the first burst shows.
+        const std::string astrPayloads[] = {std::string(c.uiPayload, 'a'), std::string(c.uiPayload - 1, 'b')};
+        const std::string& strPayload = astrPayloads[0];
         const int iBurst = BLOCKS * c.iFramesPerBlock;
         auto pServer = StartServer({Script::ReadFrames(2 * iBurst)});
         auto pTransport = MakeTransport();
@@ -201,7 +204,7 @@ TEST_P(TransportTest, ABurstsBlocksServeTheNextBurstAndOneStaysOnceIdle)
         {
             for (int i = 0; i < iBurst; ++i)
             {
-                pTransport->Send(strPayload);
+                pTransport->Send(astrPayloads[iRound - 1]);
             }
             ASSERT_TRUE(Poll(*pTransport, [&] { return m_listener.m_iSent == iRound * iBurst; }));
             vCapacities.push_back(pTransport->GetBufferCapacity());
@@ -218,7 +221,9 @@ TEST_P(TransportTest, ABurstsBlocksServeTheNextBurstAndOneStaysOnceIdle)
         pTransport->Update();
         EXPECT_LE(pTransport->GetBufferCapacity(), c.uiIdleBound);
         ASSERT_TRUE(WaitForServerFrames(*pTransport, *pServer, 2 * iBurst));
-        EXPECT_TRUE(pServer->ReceivedFrames() == std::vector<std::string>(2 * iBurst, strPayload));
+        std::vector<std::string> vExpected(iBurst, astrPayloads[0]);
+        vExpected.insert(vExpected.end(), iBurst, astrPayloads[1]);
+        EXPECT_TRUE(pServer->ReceivedFrames() == vExpected);
     }
 }
 
