@@ -211,10 +211,11 @@ TEST(GameModels, TheCommittedModelsAreWhatTheGeneratorWrites)
         EXPECT_TRUE(ReadAll(kEntry.path().string()) == ReadAll(PROJECT + "/Data/" + strRelative))
             << strRelative << ": run SkarvelModelGen Tools/ModelGen/GameModels.txt Data";
     }
-    EXPECT_EQ(uiFiles, 5u + 3u + 3u * (24u + 5u + 2u) + 1u + 3u + 1u + 18u + 2u * 11u + 4u * 10u + 4u * 4u + 2u + 1u +
+    EXPECT_EQ(uiFiles, 5u + 3u + 3u * (24u + 6u + 2u) + 1u + 3u + 1u + 18u + 2u * 11u + 4u * 10u + 4u * 4u + 2u + 1u +
                            2u + 82u + 2u)
         << "the five levels (the demo, its room, the tutorial, the arena and the solo tutorial), the three skins' "
-           "lights, per hero its model, twenty-two clips, its KFM, five parts and "
+           "lights, per hero its model, twenty-two clips, its KFM, six costume parts (its special piece among them) "
+           "and "
            "two weapons, the Wizard's unnumbered hero part, the three common parts, the shadow, the match's eighteen "
            "ring models, per standing monster its model, nine clips and "
            "KFM, per patrol monster and "
