@@ -1104,15 +1104,16 @@ bool CostumePieces(const std::string& strLook, const CCostumeTailor& k, std::vec
     }
     if (strLook == "leather_outfit")
     {
-        // A jerkin to the hips with its belt and buckle, bracers and boots.
+        // A jerkin to the hips with its belt and buckle, bracers and short
+        // boots.
         v.push_back(k.Follow(TORSO, 0.97f, 1.6f, 0.018f, LEATHER_A));
         v.push_back(k.Skirt(0.85f, 0.03f, LEATHER_A, 0.0f, 1.0f, 0.012f));
         v.push_back(k.Follow(TORSO, 1.02f, 1.08f, 0.032f, TRIM_B));
         v.push_back(k.Ball("Bip01 Pelvis", Front(1.05f, 0.035f), 0.028f, GOLD));
         v.push_back(k.Follow(TORSO, 1.5f, 1.6f, 0.028f, LEATHER));
         k.Pair(v, ARMS, 1.0f, 1.16f, 0.014f, LEATHER, 0.01f);
-        k.Pair(v, LEGS, 0.02f, 0.34f, 0.016f, LEATHER);
-        k.Pair(v, LEGS, 0.3f, 0.36f, 0.03f, LEATHER);
+        k.Pair(v, LEGS, 0.02f, 0.2f, 0.016f, LEATHER);
+        k.Pair(v, LEGS, 0.17f, 0.22f, 0.03f, LEATHER);
         return true;
     }
     if (strLook == "night_outfit")
