@@ -5,6 +5,7 @@
 #include "Platform/Gamebryo/NiExtraData.h"
 #include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiNode.h"
+#include "Platform/Gamebryo/NiStream.h"
 #include "Thalk/Game/PathFind/PathFind.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,86 @@ TEST(GameModels, TheCommittedModelsAreWhatTheGeneratorWrites)
            "boss its model, eight clips and KFM, the treasures of four worlds by four teams, the two crates, the bomb, "
            "the two traps, eighty-two FX and state-FX "
            "models and the hero preview's two scenes";
+}
+
+namespace
+{
+NiNodePtr LoadModel(const std::string& strPath)
+{
+    NiStream kStream;
+    if (!kStream.Load(strPath.c_str()) || kStream.GetObjectCount() == 0)
+        return nullptr;
+    return NiDynamicCast<NiNode>(kStream.GetObjectAt(0));
+}
+
+// The largest distance between the part's vertices deformed by the hero's
+// bones and the part's own.
+float Displacement(NiGeometry& kPart, NiNode& kHero, bool& bBound)
+{
+    NiSkinInstance* pSkin = kPart.GetSkinInstance();
+    bBound = pSkin != nullptr;
+    if (!bBound)
+        return 0.0f;
+    std::vector<NiNode*> vpBones;
+    for (NiNode* pBone : pSkin->GetBones())
+    {
+        NiNode* pHeroBone = pBone ? NiDynamicCast<NiNode>(kHero.GetObjectByName(pBone->GetNameString())) : nullptr;
+        bBound = bBound && pHeroBone != nullptr;
+        vpBones.push_back(pHeroBone);
+    }
+    std::vector<NiPoint3> vkDeformed;
+    if (!bBound)
+        return 0.0f;
+    pSkin->SetBones(vpBones);
+    bBound = pSkin->Deform(*kPart.GetModelData(), vkDeformed);
+    float fMost = 0.0f;
+    const std::vector<NiPoint3>& vkVertices = kPart.GetModelData()->GetVertices();
+    for (size_t i = 0; bBound && i < vkVertices.size(); ++i)
+        fMost = std::max(fMost, (vkDeformed[i] - vkVertices[i]).Length());
+    return fMost;
+}
+} // namespace
+
+TEST(GameModels, EveryCostumePartSitsOnItsClassSkeletonAndFollowsItsBones)
+{
+    // A part made for another build than its class's would stand off the
+    // hero's bones; one skinned to a bone the hero lacks would not follow.
+    // Each class part, merged into its hero standing in the bind pose, is
+    // drawn where it was made; with the head bowed, a head part moves along.
+    // Per class two costumes, two head pieces, its bearing and its special
+    // piece; the Wizard's Hero 1 besides.
+    for (const auto& [szClass, uiExpected] :
+         std::vector<std::pair<const char*, unsigned int>>{{"Wizard", 7u}, {"Thief", 6u}, {"Executioner", 6u}})
+    {
+        const std::string strFolder = PROJECT + "/Data/3d/Heroes/" + szClass + "/";
+        unsigned int uiParts = 0;
+        for (const auto& kEntry : std::filesystem::directory_iterator(strFolder))
+        {
+            const std::string strStem = kEntry.path().stem().string();
+            if (kEntry.path().extension() != ".nif" || strStem == szClass)
+                continue;
+            ++uiParts;
+            NiNodePtr spHero = LoadModel(strFolder + szClass + ".nif");
+            NiNodePtr spPart = LoadModel(kEntry.path().string());
+            ASSERT_NE(spHero, nullptr);
+            ASSERT_NE(spPart, nullptr) << strStem;
+            spHero->Update(0.0f);
+            auto* pMesh = NiDynamicCast<NiGeometry>(spPart->GetObjectByName(strStem + "Mesh"));
+            ASSERT_NE(pMesh, nullptr) << strStem;
+            EXPECT_NE(spPart->GetObjectByName(strStem), nullptr) << strStem;
+            bool bBound = false;
+            EXPECT_LT(Displacement(*pMesh, *spHero, bBound), 1e-4f) << strStem;
+            EXPECT_TRUE(bBound) << strStem << ": skinned to the hero's bones";
+            if (strStem.find("_Head_") == std::string::npos)
+                continue;
+            NiAVObject* pHead = spHero->GetObjectByName("Bip01 Head");
+            ASSERT_NE(pHead, nullptr);
+            pHead->SetRotate(NiQuaternion(0.5f, NiPoint3::UNIT_X).ToRotation());
+            spHero->Update(0.0f);
+            EXPECT_GT(Displacement(*pMesh, *spHero, bBound), 0.03f) << strStem << " stays where the head was";
+        }
+        EXPECT_EQ(uiParts, uiExpected) << szClass;
+    }
 }
 
 TEST(GameModels, EveryMonsterModelHasTheSequencesOfItsKindsClips)
