@@ -1200,7 +1200,17 @@ bool CostumePieces(const std::string& strLook, const CCostumeTailor& k, std::vec
     }
     if (strLook == "executioner_beard")
     {
-        // A short black beard round the jaw.
+        // A short black beard round the jaw, and hair cropped close over a
+        // round skull.
+        v.push_back(k.OnHead({{1.79f, fR + 0.01f, fR * 0.85f + 0.01f, -0.005f},
+                              {1.86f, fR * 0.95f + 0.014f, fR * 0.82f + 0.014f, -0.005f},
+                              {1.93f, fR * 0.6f + 0.012f, fR * 0.55f + 0.012f, -0.005f},
+                              {1.965f, 0.0f, 0.0f, -0.005f}},
+                             HAIR_BLACK, -1, 0.36f, 1.14f));
+        v.push_back(k.OnHead({{1.83f, fR * 0.95f + 0.012f, fR * 0.82f + 0.012f, -0.005f},
+                              {1.93f, fR * 0.6f + 0.012f, fR * 0.55f + 0.012f, -0.005f},
+                              {1.965f, 0.0f, 0.0f, -0.005f}},
+                             HAIR_BLACK));
         v.push_back(k.OnHead({{1.63f, fR * 0.65f, fR * 0.55f, 0.01f},
                               {1.68f, fR * 0.95f + 0.016f, fR * 0.8f + 0.016f, 0.0f},
                               {1.74f, fR + 0.014f, fR * 0.85f + 0.014f, 0.0f}},
