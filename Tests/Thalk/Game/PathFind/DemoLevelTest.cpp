@@ -303,6 +303,16 @@ TEST(GameModels, EveryCostumePartSitsOnItsClassSkeletonAndFollowsItsBones)
         }
         EXPECT_EQ(uiParts, uiExpected) << szClass;
     }
+    // A look the generator does not know, or a build out of bounds, writes nothing.
+    const ::Test::CTempDir kDir;
+    for (const char* szLine : {"costume Part.nif flying_carpet Look_0.tga\n",
+                               "costume Part.nif tunic Look_0.tga build 9 1 0 1 0\n", "costume Part.nif tunic\n"})
+    {
+        std::string strError;
+        EXPECT_FALSE(ModelGen::RunDescription(szLine, kDir.Path().string() + "/", strError, "")) << szLine;
+        EXPECT_FALSE(strError.empty()) << szLine;
+        EXPECT_FALSE(std::filesystem::exists(kDir.Path() / "Part.nif")) << szLine;
+    }
 }
 
 TEST(GameModels, EveryMonsterModelHasTheSequencesOfItsKindsClips)
