@@ -25,7 +25,7 @@ FIGURES = {
         legs=(60, 170, 70), boots=(30, 28, 25), sleeves=(60, 170, 70), head_look="mask"),
     "3d/Heroes/Executioner/Executioner.tga": dict(
         robe=0, head=0.95, skin=(215, 160, 120), hair=(30, 25, 25), torso=(210, 120, 40), trim=(60, 45, 35),
-        legs=(45, 40, 40), boots=(70, 45, 30), sleeves=(215, 160, 120), head_look="hood"),
+        legs=(45, 40, 40), boots=(70, 45, 30), sleeves=(215, 160, 120), head_look="bald"),
     "3d/Monsters/BigDaddy/BigDaddy.tga": dict(
         robe=0, head=0.9, skin=(205, 160, 130), hair=(205, 160, 130), torso=(120, 100, 80), trim=(70, 55, 40),
         legs=(70, 80, 110), boots=(50, 40, 30), sleeves=(205, 160, 130), head_look="bald"),

@@ -6,7 +6,13 @@ textures of the parts' texture sets ("Textures/Set1", "Textures/Set01" and the
 common parts' "CommonTextures"). The part models themselves are written by
 Tools/ModelGen: per class Body_0, Body_01 (on two digits), Head_0, Head_1,
 Hero_0 (and the Wizard's Hero without number), and one common model per slot
-that the items without a class file fall back to."""
+that the items without a class file fall back to, and the special pieces
+(CustoSpe 1). Every part is textured with the costume atlas of its texture
+set, the same in each: 4 x 8 swatches of 8 x 8 texels, each a material of the
+pieces Tools/ModelGen/ModelBuilder.cpp cuts (its enum ESwatch, in order), and
+the atlas's customiser mask beside the class's model says which of the
+look's colours tints each swatch: red the part's colour A, green the hero's
+colour, blue the part's colour B; a swatch without mask keeps its own."""
 
 from GeneratedFiles import tga_bytes
 
@@ -23,8 +29,75 @@ def palette(colours):
     return tga_bytes([[(r, g, b, 255) for r, g, b in colours]])
 
 
-def texture(colour):
-    return tga_bytes([[(colour[0], colour[1], colour[2], 255)] * 8 for _ in range(8)])
+GOLD = (225, 185, 60)
+# Each swatch: its colour, what its mask gives (r, g, b: 255 the whole
+# colour, less for a part of it) and its pattern: "weave" (threads a shade
+# apart), "stars" (gold stars, left untinted), "rings" (mail), "cord" (a
+# twist), "folds", "strands" (hair), "stitch" (a seam) or None.
+SWATCHES = [
+    ((235, 235, 235), (255, 0, 0), "weave"),   # CLOTH_A
+    ((240, 240, 240), (0, 0, 255), "weave"),   # TRIM_B
+    ((125, 82, 48), (0, 0, 0), "stitch"),      # LEATHER
+    ((180, 186, 196), (0, 0, 0), None),        # STEEL
+    (GOLD, (0, 0, 0), None),                   # GOLD
+    ((62, 40, 46), (0, 0, 0), None),           # LINING
+    ((255, 255, 255), (0, 255, 0), None),      # SKIN
+    ((245, 225, 140), (0, 0, 0), None),        # EYES
+    ((235, 235, 235), (255, 0, 0), "stars"),   # STARS_A
+    ((170, 175, 182), (0, 0, 0), "rings"),     # CHAIN
+    ((210, 214, 224), (110, 0, 0), None),      # PLATE_A
+    ((96, 96, 102), (255, 0, 0), "weave"),     # DARK_A
+    ((240, 240, 240), (0, 0, 255), "cord"),    # ROPE_B
+    ((190, 140, 95), (150, 0, 0), "stitch"),   # LEATHER_A
+    ((235, 235, 235), (0, 0, 255), "folds"),   # CLOTH_B
+    ((225, 220, 210), (0, 0, 0), "strands"),   # FUR
+    ((232, 232, 238), (0, 0, 0), "strands"),   # HAIR_WHITE
+    ((60, 40, 28), (0, 0, 0), "strands"),      # HAIR_BROWN
+    ((36, 29, 29), (0, 0, 0), "strands"),      # HAIR_BLACK
+    ((45, 55, 135), (0, 0, 0), "weave"),       # DEEP_BLUE
+    ((42, 42, 50), (0, 0, 0), "weave"),        # CHARCOAL
+    ((125, 30, 30), (0, 0, 0), "weave"),       # BLOOD_RED
+    ((45, 55, 135), (0, 0, 0), "stars"),       # STARS_BLUE
+    ((90, 110, 70), (0, 0, 0), "weave"),       # FELT
+    ((120, 85, 55), (0, 0, 0), "weave"),       # BROWN_CLOTH
+]
+ATLAS_COLUMNS, ATLAS_ROWS, SWATCH = 4, 8, 8
+STARS = {(2, 2), (5, 5), (1, 6), (6, 1)}
+
+
+def swatch_texel(index, x, y):
+    """The colour and the mask of a swatch's texel (x, y within it)."""
+    if index >= len(SWATCHES):
+        return (128, 128, 128), (0, 0, 0)
+    colour, mask, pattern = SWATCHES[index]
+    factor = 1.0
+    if pattern == "stars" and ((x, y) in STARS or (x - 1, y) in STARS or (x, y - 1) in STARS):
+        return GOLD, (0, 0, 0)
+    if pattern == "weave":
+        factor = 0.94 if (x + y) % 2 else 1.0
+    elif pattern == "rings":
+        factor = 0.7 if (x % 3 == 0) != (y % 3 == 0) else 1.05
+    elif pattern == "cord":
+        factor = 0.78 if (x + y) % 4 == 0 else 1.0
+    elif pattern == "folds":
+        factor = 0.85 if x % 4 == 3 else 1.0
+    elif pattern == "strands":
+        factor = 0.82 if x % 3 == 1 else 1.0
+    elif pattern == "stitch":
+        factor = 0.75 if y == 4 and x % 2 == 0 else 1.0
+    return tuple(max(0, min(255, int(c * factor))) for c in colour), mask
+
+
+def atlas(mask):
+    rows = []
+    for y in range(ATLAS_ROWS * SWATCH):
+        row = []
+        for x in range(ATLAS_COLUMNS * SWATCH):
+            index = (y // SWATCH) * ATLAS_COLUMNS + x // SWATCH
+            colour, weights = swatch_texel(index, x % SWATCH, y % SWATCH)
+            row.append((*(weights if mask else colour), 255))
+        rows.append(row)
+    return tga_bytes(rows)
 
 
 def parts_xml(name):
@@ -60,16 +133,14 @@ def files():
             out[folder + f"{name}_Body_{variant}_a.tga"] = palette(PART_PALETTES_A)
             out[folder + f"{name}_Body_{variant}_b.tga"] = palette(PART_PALETTES_B)
         out[folder + f"{name}_Head_1_b.tga"] = palette(PART_PALETTES_B)
-        out[folder + "Textures/Set1/Look_1.tga"] = texture((180, 180, 200))
-        out[folder + "Textures/Set01/Look_01.tga"] = texture((120, 90, 60))
-        out[folder + "Textures/Set0/Look_0.tga"] = texture((200, 200, 200))
-        # The parts' customiser masks: all of the part takes its colour A
-        # (the red channel) and the belt's "Look_01" none.
-        for look in ("Look_0", "Look_1", "Common_Look"):
-            out[folder + f"{look}_customizer.tga"] = texture((255, 0, 0))
+        # The costume atlas in each texture set, and its mask for each.
+        for texture_set, look in (("Set0", "Look_0"), ("Set01", "Look_01"), ("Set1", "Look_1")):
+            out[folder + f"Textures/{texture_set}/{look}.tga"] = atlas(False)
+        for look in ("Look_0", "Look_01", "Look_1", "Common_Look"):
+            out[folder + f"{look}_customizer.tga"] = atlas(True)
     out["3d/Heroes/Common/base_colors.tga"] = palette(BASE_COLOURS[1:])
     # The common body's palette A, for the body items without their own.
     out["3d/Heroes/Common/Common_Body_a.tga"] = palette(PART_PALETTES_A[1:])
-    out["3d/CommonTextures/Common_Look.tga"] = texture((90, 200, 210))
+    out["3d/CommonTextures/Common_Look.tga"] = atlas(False)
     out["Cursors/Textures/Shadow.tga"] = tga_bytes([[(0, 0, 0, 128)] * 8 for _ in range(8)])
     return out

@@ -178,26 +178,6 @@ NiNodePtr MakeRing(const std::string& strName, float fInner, float fOuter, const
     return spRoot;
 }
 
-NiNodePtr MakePart(const std::string& strName, const std::string& strBone, float fHalfSize, const NiPoint3& kAt,
-                   const std::string& strTexture)
-{
-    NiNodePtr spRoot = MakeNode("Part", NiPoint3::ZERO);
-    NiNodePtr spBox = MakeBox(strName, fHalfSize, strTexture);
-    spBox->SetTranslate(kAt);
-    if (strBone.empty() || strBone == "-")
-    {
-        spRoot->AttachChild(spBox);
-        return spRoot;
-    }
-    // Bone names hold spaces ("Bip01 Head"): the description writes them with "_".
-    std::string strNode = strBone;
-    std::replace(strNode.begin(), strNode.end(), '_', ' ');
-    NiNodePtr spBone = MakeNode(strNode, NiPoint3::ZERO);
-    spBone->AttachChild(spBox);
-    spRoot->AttachChild(spBone);
-    return spRoot;
-}
-
 bool ParseFxKind(const std::string& strName, EFxKind& eKind)
 {
     static const std::pair<const char*, EFxKind> s_akKinds[] = {{"projectile", EFxKind::Projectile},
@@ -591,6 +571,25 @@ void BracketBones(const std::vector<unsigned int>& vuiBones, const std::vector<C
         }
     }
 }
+
+// The skeleton's nodes under the root in the bind pose, in the skeleton's
+// order, and each bone's index by name.
+std::vector<NiNode*> BuildSkeleton(NiNode* pkRoot, const std::vector<CBone>& vBones,
+                                   std::map<std::string, unsigned int>& kIndex)
+{
+    std::vector<NiNode*> vpkBones;
+    for (const CBone& kBone : vBones)
+    {
+        const auto it = kIndex.find(kBone.m_strParent);
+        NiNode* pkParent = it == kIndex.end() ? pkRoot : vpkBones[it->second];
+        const NiPoint3 kParentAt = it == kIndex.end() ? NiPoint3::ZERO : vBones[it->second].m_kAt;
+        NiNodePtr spBone = MakeNode(kBone.m_strName, kBone.m_kAt - kParentAt);
+        pkParent->AttachChild(spBone);
+        kIndex[kBone.m_strName] = static_cast<unsigned int>(vpkBones.size());
+        vpkBones.push_back(spBone);
+    }
+    return vpkBones;
+}
 } // namespace
 
 NiNodePtr MakeDetailedCharacter(const std::string& strName, const std::string& strWeaponFile, const CBodyShape& kShape)
@@ -598,18 +597,8 @@ NiNodePtr MakeDetailedCharacter(const std::string& strName, const std::string& s
     NiNodePtr spRoot = MakeNode(strName, NiPoint3::ZERO);
     const std::vector<CBone> vBones = Skeleton(kShape);
     const unsigned int uiBones = static_cast<unsigned int>(vBones.size());
-    std::vector<NiNode*> vpkBones;
     std::map<std::string, unsigned int> kIndex;
-    for (const CBone& kBone : vBones)
-    {
-        const auto it = kIndex.find(kBone.m_strParent);
-        NiNode* pkParent = it == kIndex.end() ? spRoot.Get() : vpkBones[it->second];
-        const NiPoint3 kParentAt = it == kIndex.end() ? NiPoint3::ZERO : vBones[it->second].m_kAt;
-        NiNodePtr spBone = MakeNode(kBone.m_strName, kBone.m_kAt - kParentAt);
-        pkParent->AttachChild(spBone);
-        kIndex[kBone.m_strName] = static_cast<unsigned int>(vpkBones.size());
-        vpkBones.push_back(spBone);
-    }
+    const std::vector<NiNode*> vpkBones = BuildSkeleton(spRoot, vBones, kIndex);
     HoldWeapon(vpkBones[kIndex.at("Bip01 R Hand")], strWeaponFile);
 
     std::vector<NiPoint3> vkVertices, vkNormals;
@@ -686,6 +675,716 @@ NiNodePtr MakeDetailedCharacter(const std::string& strName, const std::string& s
 
     spRoot->Update(0.0f);
     BindSkin(spBody, spRoot, vpkBones, std::move(vBoneData), std::move(kPartition));
+    return spRoot;
+}
+
+namespace
+{
+// A costume's texture is an atlas of 4 x 8 swatches, each one material that
+// Tools/GameData/skins.py paints, with its customiser mask, the same in every
+// costume texture; a piece of a costume takes one swatch, stretched over it
+// once (u around the piece, v along it).
+enum ESwatch : unsigned int
+{
+    CLOTH_A, // the look's colour A
+    TRIM_B,  // the look's colour B
+    LEATHER, // the swatches without mask keep their own colour
+    STEEL,
+    GOLD,
+    LINING,
+    SKIN, // the hero's colour
+    EYES,
+    STARS_A,   // colour A sown with gold stars
+    CHAIN,     // rings of mail
+    PLATE_A,   // steel tinted by colour A
+    DARK_A,    // a dark cloth of colour A
+    ROPE_B,    // a twisted cord of colour B
+    LEATHER_A, // leather tinted by colour A
+    CLOTH_B,   // a cloth of colour B, folds marked
+    FUR,
+    HAIR_WHITE,
+    HAIR_BROWN,
+    HAIR_BLACK,
+    DEEP_BLUE,
+    CHARCOAL,
+    BLOOD_RED,
+    STARS_BLUE, // deep blue sown with gold stars
+    FELT,
+    BROWN_CLOTH,
+};
+constexpr unsigned int SWATCH_COLUMNS = 4;
+constexpr unsigned int SWATCH_ROWS = 8;
+
+// One ring of a costume piece: its height and its centre and half widths
+// across (x) and deep (y) in the bind pose.
+struct CRing
+{
+    float m_fZ;
+    float m_fRx;
+    float m_fRy;
+    float m_fCx = 0.0f;
+    float m_fCy = 0.0f;
+};
+
+// A piece: rings along its length, each ring a turn or part of one (from
+// and to in turns, a quarter turn facing +y, the front), the outer side on
+// the right of the rings' order (up the outside, inwards over a top); the
+// bones it follows (a chain from the bottom up weighs each vertex between
+// the two around its height; one bone holds it rigid), its swatch, and the
+// swatch of its inner side when both sides show (a cape, a hood).
+struct CPiece
+{
+    std::vector<CRing> m_vRings;
+    std::vector<std::string> m_vstrBones;
+    unsigned int m_uiSwatch = CLOTH_A;
+    int m_iInner = -1;
+    float m_fFrom = 0.0f;
+    float m_fTo = 1.0f;
+    unsigned int m_uiSegments = 24;
+};
+
+// The skinned mesh of a costume's pieces.
+class CCostumeMesh
+{
+public:
+    CCostumeMesh(const std::vector<CBone>& vBones, const std::map<std::string, unsigned int>& kIndex)
+        : m_vBones(vBones), m_kIndex(kIndex), m_vBoneData(vBones.size())
+    {
+    }
+
+    void Add(const CPiece& kPiece)
+    {
+        const unsigned int uiRings = static_cast<unsigned int>(kPiece.m_vRings.size());
+        const unsigned int uiSegments = kPiece.m_uiSegments;
+        const unsigned int uiRow = uiSegments + 1;
+        const bool bClosed = kPiece.m_fTo - kPiece.m_fFrom >= 0.999f;
+        std::vector<NiPoint3> vkAt(uiRings * uiRow), vkNormal(uiRings * uiRow);
+        for (unsigned int r = 0; r < uiRings; ++r)
+        {
+            const CRing& kRing = kPiece.m_vRings[r];
+            for (unsigned int s = 0; s <= uiSegments; ++s)
+            {
+                const float fTurn =
+                    kPiece.m_fFrom + (kPiece.m_fTo - kPiece.m_fFrom) * static_cast<float>(s) / uiSegments;
+                const float fAngle = fTurn * 6.2831853f;
+                vkAt[r * uiRow + s] = {kRing.m_fCx + kRing.m_fRx * std::cos(fAngle),
+                                       kRing.m_fCy + kRing.m_fRy * std::sin(fAngle), kRing.m_fZ};
+            }
+        }
+        // Normals across the grid: around the piece, then along it.
+        for (unsigned int r = 0; r < uiRings; ++r)
+        {
+            for (unsigned int s = 0; s <= uiSegments; ++s)
+            {
+                const unsigned int uiPrev = s > 0 ? s - 1 : (bClosed ? uiSegments - 1 : 0);
+                const unsigned int uiNext = s < uiSegments ? s + 1 : (bClosed ? 1 : uiSegments);
+                const NiPoint3 kAround = vkAt[r * uiRow + uiNext] - vkAt[r * uiRow + uiPrev];
+                const NiPoint3 kAlong =
+                    vkAt[std::min(r + 1, uiRings - 1) * uiRow + s] - vkAt[(r > 0 ? r - 1 : 0) * uiRow + s];
+                NiPoint3 kNormal = kAround.Cross(kAlong);
+                if (kNormal.Length() > 1e-7f)
+                    kNormal.Unitize();
+                else
+                    kNormal = NiPoint3::ZERO;
+                vkNormal[r * uiRow + s] = kNormal;
+            }
+        }
+        // A ring drawn to a point takes the normals of the ring beside it.
+        for (unsigned int r = 0; r < uiRings; ++r)
+            for (unsigned int s = 0; s <= uiSegments; ++s)
+                if (vkNormal[r * uiRow + s] == NiPoint3::ZERO)
+                    vkNormal[r * uiRow + s] = vkNormal[(r > 0 ? r - 1 : std::min(r + 1, uiRings - 1)) * uiRow + s];
+        std::vector<unsigned int> vuiChain;
+        for (const std::string& strBone : kPiece.m_vstrBones)
+            vuiChain.push_back(m_kIndex.at(strBone));
+        AddSide(kPiece, vkAt, vkNormal, vuiChain, kPiece.m_uiSwatch, false);
+        if (kPiece.m_iInner >= 0)
+        {
+            for (size_t i = 0; i < vkAt.size(); ++i)
+            {
+                vkAt[i] = vkAt[i] - vkNormal[i] * 0.006f;
+                vkNormal[i] = -vkNormal[i];
+            }
+            AddSide(kPiece, vkAt, vkNormal, vuiChain, static_cast<unsigned int>(kPiece.m_iInner), true);
+        }
+    }
+
+    // The shape "<name>Mesh", skinned over the skeleton.
+    NiTriShapePtr MakeShape(const std::string& strName, const std::string& strTexture,
+                            const std::vector<NiNode*>& vpkBones)
+    {
+        NiSkinPartition::CPartition kPartition = std::move(m_kPartition);
+        kPartition.m_usBonesPerVertex = 2;
+        for (uint16_t b = 0; b < m_vBones.size(); ++b)
+            kPartition.m_vusBones.push_back(b);
+        kPartition.m_usVertices = static_cast<uint16_t>(m_vkVertices.size());
+        kPartition.m_vTriangles = m_vTriangles;
+        NiTriShapeDataPtr spData = new NiTriShapeData;
+        spData->SetData(std::move(m_vkVertices), std::move(m_vkNormals), {}, {std::move(m_vkUVs)});
+        spData->SetTriangles(std::move(m_vTriangles));
+        NiTriShapePtr spShape = new NiTriShape(spData);
+        spShape->SetName(strName + "Mesh");
+        AddMaterial(spShape, strTexture);
+        BindSkin(spShape, vpkBones.front(), vpkBones, std::move(m_vBoneData), std::move(kPartition));
+        return spShape;
+    }
+
+private:
+    void AddSide(const CPiece& kPiece, const std::vector<NiPoint3>& vkAt, const std::vector<NiPoint3>& vkNormal,
+                 const std::vector<unsigned int>& vuiChain, unsigned int uiSwatch, bool bInner)
+    {
+        const unsigned int uiRings = static_cast<unsigned int>(kPiece.m_vRings.size());
+        const unsigned int uiRow = kPiece.m_uiSegments + 1;
+        // The swatch less a texel at each side, so that none of its
+        // neighbours bleeds in.
+        const float fU0 = static_cast<float>(uiSwatch % SWATCH_COLUMNS) / SWATCH_COLUMNS + 1.0f / 32.0f;
+        const float fV0 = static_cast<float>(uiSwatch / SWATCH_COLUMNS) / SWATCH_ROWS + 1.0f / 64.0f;
+        const float fU = 1.0f / SWATCH_COLUMNS - 2.0f / 32.0f, fV = 1.0f / SWATCH_ROWS - 2.0f / 64.0f;
+        const uint16_t usBase = static_cast<uint16_t>(m_vkVertices.size());
+        for (unsigned int r = 0; r < uiRings; ++r)
+        {
+            for (unsigned int s = 0; s < uiRow; ++s)
+            {
+                const NiPoint3& kAt = vkAt[r * uiRow + s];
+                const uint16_t usVertex = static_cast<uint16_t>(m_vkVertices.size());
+                m_vkVertices.push_back(kAt);
+                m_vkNormals.push_back(vkNormal[r * uiRow + s]);
+                m_vkUVs.push_back({fU0 + fU * static_cast<float>(s) / kPiece.m_uiSegments,
+                                   fV0 + fV * (1.0f - static_cast<float>(r) / std::max(1u, uiRings - 1))});
+                unsigned int uiLow = 0, uiHigh = 0;
+                float fHigh = 0.0f;
+                BracketBones(vuiChain, m_vBones, kAt.z, uiLow, uiHigh, fHigh);
+                m_vBoneData[uiLow].m_vVertData.push_back({usVertex, 1.0f - fHigh});
+                m_vBoneData[uiHigh].m_vVertData.push_back({usVertex, fHigh});
+                m_kPartition.m_vusVertexMap.push_back(usVertex);
+                m_kPartition.m_vfWeights.insert(m_kPartition.m_vfWeights.end(), {1.0f - fHigh, fHigh});
+                m_kPartition.m_vucBonePalette.insert(m_kPartition.m_vucBonePalette.end(),
+                                                     {static_cast<uint8_t>(uiLow), static_cast<uint8_t>(uiHigh)});
+            }
+        }
+        for (unsigned int r = 0; r + 1 < uiRings; ++r)
+        {
+            for (unsigned int s = 0; s < kPiece.m_uiSegments; ++s)
+            {
+                const uint16_t a = static_cast<uint16_t>(usBase + r * uiRow + s);
+                const uint16_t b = static_cast<uint16_t>(a + 1);
+                const uint16_t c = static_cast<uint16_t>(a + uiRow);
+                const uint16_t d = static_cast<uint16_t>(c + 1);
+                if (bInner)
+                {
+                    m_vTriangles.push_back({a, d, b});
+                    m_vTriangles.push_back({a, c, d});
+                }
+                else
+                {
+                    m_vTriangles.push_back({a, b, d});
+                    m_vTriangles.push_back({a, d, c});
+                }
+            }
+        }
+    }
+
+    const std::vector<CBone>& m_vBones;
+    const std::map<std::string, unsigned int>& m_kIndex;
+    std::vector<NiPoint3> m_vkVertices, m_vkNormals;
+    std::vector<NiPoint2> m_vkUVs;
+    std::vector<NiTriShapeData::Triangle> m_vTriangles;
+    std::vector<NiSkinData::CBoneData> m_vBoneData;
+    NiSkinPartition::CPartition m_kPartition;
+};
+
+// The pieces of one look on a body of the build. Heights below are those of
+// an unscaled body (the head's from its chin at 1.62 up, as the body tube
+// takes them), scaled by the build's height where the rings are made.
+class CCostumeTailor
+{
+public:
+    explicit CCostumeTailor(const CBodyShape& kShape) : m_kShape(kShape), m_vkTubes(BodyTubes(kShape)) {}
+
+    // A sleeve of the body's tube (0 the torso, 1 and 2 the legs, 3 and 4
+    // the arms) from z0 to z1, fOffset off its surface, flaring by fFlare
+    // more towards z0; a part of a turn for a panel.
+    CPiece Follow(unsigned int uiTube, float fZ0, float fZ1, float fOffset, unsigned int uiSwatch, float fFlare = 0.0f,
+                  float fFrom = 0.0f, float fTo = 1.0f) const
+    {
+        const CTube& kTube = m_vkTubes[uiTube];
+        CPiece kPiece;
+        kPiece.m_vstrBones = kTube.m_vstrBones;
+        kPiece.m_uiSwatch = uiSwatch;
+        kPiece.m_fFrom = fFrom;
+        kPiece.m_fTo = fTo;
+        kPiece.m_uiSegments = uiTube == 0 ? 24 : 12;
+        const unsigned int uiRings = std::max(2u, static_cast<unsigned int>((fZ1 - fZ0) / 0.04f) + 2);
+        for (unsigned int r = 0; r < uiRings; ++r)
+        {
+            const float fT = static_cast<float>(r) / (uiRings - 1);
+            const float fZ = fZ0 + fT * (fZ1 - fZ0);
+            const float fRadius = Piecewise(kTube.m_vRadii, fZ);
+            const float fOff = fOffset + fFlare * (1.0f - fT);
+            kPiece.m_vRings.push_back(
+                {fZ * m_kShape.m_fHeight, fRadius + fOff, fRadius * kTube.m_fDepth + fOff, kTube.m_fX, 0.0f});
+        }
+        return kPiece;
+    }
+    // A skirt from the hips down to its hem, hanging from the pelvis over
+    // both thighs, flaring by fFlare at the hem; a part of a turn for a panel.
+    CPiece Skirt(float fHem, float fFlare, unsigned int uiSwatch, float fFrom = 0.0f, float fTo = 1.0f,
+                 float fOffset = 0.02f) const
+    {
+        CPiece kPiece;
+        kPiece.m_vstrBones = m_vkTubes[0].m_vstrBones;
+        kPiece.m_uiSwatch = uiSwatch;
+        kPiece.m_fFrom = fFrom;
+        kPiece.m_fTo = fTo;
+        const float fHip = 0.11f * m_kShape.m_fGirth + 0.09f * m_kShape.m_fGirth + fOffset + 0.01f;
+        const float fDeep = 0.09f * m_kShape.m_fGirth + fOffset + 0.03f;
+        const float fWaist = Piecewise(m_vkTubes[0].m_vRadii, 1.02f);
+        for (unsigned int r = 0; r <= 6; ++r)
+        {
+            const float fT = static_cast<float>(r) / 6.0f;
+            const float fZ = fHem + fT * (1.0f - fHem);
+            const float fOut = fFlare * (1.0f - fT);
+            kPiece.m_vRings.push_back({fZ * m_kShape.m_fHeight, fHip + fOut, fDeep + fOut});
+        }
+        kPiece.m_vRings.push_back({1.03f * m_kShape.m_fHeight, fWaist + fOffset, fWaist * 0.7f + fOffset});
+        return kPiece;
+    }
+    // Both sides' pieces of a limb's tube (1 for the legs, 3 the arms).
+    void Pair(std::vector<CPiece>& vkPieces, unsigned int uiLeft, float fZ0, float fZ1, float fOffset,
+              unsigned int uiSwatch, float fFlare = 0.0f) const
+    {
+        vkPieces.push_back(Follow(uiLeft, fZ0, fZ1, fOffset, uiSwatch, fFlare));
+        vkPieces.push_back(Follow(uiLeft + 1, fZ0, fZ1, fOffset, uiSwatch, fFlare));
+    }
+    // The height of the head at an unscaled height of its own (1.62 the
+    // chin, 1.95 the crown), and its radius across there.
+    float HeadZ(float fZ) const { return (1.62f + (fZ - 1.62f) * m_kShape.m_fHead) * m_kShape.m_fHeight; }
+    float HeadRadius(float fZ) const
+    {
+        return Piecewise(m_vkTubes[0].m_vRadii, 1.62f + (fZ - 1.62f) * m_kShape.m_fHead);
+    }
+    // A piece held by the head: rings of (own height, radius across, radius
+    // deep, y of the centre) about the head's axis.
+    CPiece OnHead(const std::vector<std::array<float, 4>>& vkRings, unsigned int uiSwatch, int iInner = -1,
+                  float fFrom = 0.0f, float fTo = 1.0f) const
+    {
+        CPiece kPiece;
+        kPiece.m_vstrBones = {"Bip01 Head"};
+        kPiece.m_uiSwatch = uiSwatch;
+        kPiece.m_iInner = iInner;
+        kPiece.m_fFrom = fFrom;
+        kPiece.m_fTo = fTo;
+        kPiece.m_uiSegments = 20;
+        for (const auto& k : vkRings)
+            kPiece.m_vRings.push_back({HeadZ(k[0]), k[1], k[2], 0.0f, k[3]});
+        return kPiece;
+    }
+    // A small ball (a buckle, a clasp, an eye hole) held by a bone.
+    CPiece Ball(const std::string& strBone, const NiPoint3& kAt, float fRadius, unsigned int uiSwatch) const
+    {
+        CPiece kPiece;
+        kPiece.m_vstrBones = {strBone};
+        kPiece.m_uiSwatch = uiSwatch;
+        kPiece.m_uiSegments = 8;
+        for (unsigned int r = 0; r <= 4; ++r)
+        {
+            const float fAngle = -1.5707963f + 3.1415926f * static_cast<float>(r) / 4.0f;
+            const float fAcross = fRadius * std::cos(fAngle);
+            kPiece.m_vRings.push_back({kAt.z + fRadius * std::sin(fAngle), fAcross, fAcross, kAt.x, kAt.y});
+        }
+        return kPiece;
+    }
+    // A cape from the shoulders down to its hem behind the body, wider
+    // than the shoulders and the arms, its drape growing towards the hem.
+    CPiece Cape(float fHem, unsigned int uiSwatch, int iInner) const
+    {
+        CPiece kPiece;
+        kPiece.m_vstrBones = m_vkTubes[0].m_vstrBones;
+        kPiece.m_uiSwatch = uiSwatch;
+        kPiece.m_iInner = iInner;
+        kPiece.m_fFrom = 0.5f;
+        kPiece.m_fTo = 1.0f;
+        const float fGirth = m_kShape.m_fGirth;
+        const unsigned int uiRings = 10;
+        for (unsigned int r = 0; r < uiRings; ++r)
+        {
+            const float fT = static_cast<float>(r) / (uiRings - 1);
+            const float fZ = fHem + fT * (1.56f - fHem);
+            // The deepest the body is from here up, so the cape falls clear of it.
+            float fDeep = 0.0f;
+            for (float fUp = std::max(fZ, 1.0f); fUp <= 1.56f; fUp += 0.02f)
+                fDeep = std::max(fDeep, Piecewise(m_vkTubes[0].m_vRadii, fUp) * 0.7f);
+            const float fDrape = 0.07f * (1.0f - fT);
+            kPiece.m_vRings.push_back(
+                {fZ * m_kShape.m_fHeight, 0.34f * fGirth + fDrape, fDeep + 0.04f + fDrape, 0.0f, 0.0f});
+        }
+        kPiece.m_vRings.push_back({1.61f * m_kShape.m_fHeight, 0.15f * fGirth, 0.1f * fGirth + 0.02f});
+        return kPiece;
+    }
+    // A plate over each shoulder, held by the upper arm.
+    void Pauldrons(std::vector<CPiece>& vkPieces, unsigned int uiSwatch, unsigned int uiRim) const
+    {
+        const float fGirth = m_kShape.m_fGirth, fHeight = m_kShape.m_fHeight;
+        for (const char* pcSide : {"L", "R"})
+        {
+            const float fX = (pcSide[0] == 'L' ? -0.28f : 0.28f) * fGirth;
+            CPiece kDome;
+            kDome.m_vstrBones = {std::string("Bip01 ") + pcSide + " UpperArm"};
+            kDome.m_uiSwatch = uiSwatch;
+            kDome.m_iInner = static_cast<int>(uiRim);
+            kDome.m_uiSegments = 14;
+            const float afRings[][2] = {{1.4f, 0.1f}, {1.47f, 0.115f}, {1.54f, 0.1f}, {1.6f, 0.06f}, {1.62f, 0.0f}};
+            for (const auto& k : afRings)
+                kDome.m_vRings.push_back({k[0] * fHeight, k[1] * fGirth, k[1] * fGirth * 0.9f, fX, 0.0f});
+            vkPieces.push_back(kDome);
+            CPiece kRim = kDome;
+            kRim.m_uiSwatch = uiRim;
+            kRim.m_iInner = -1;
+            kRim.m_vRings = {{1.38f * fHeight, 0.108f * fGirth, 0.1f * fGirth, fX, 0.0f},
+                             {1.42f * fHeight, 0.112f * fGirth, 0.104f * fGirth, fX, 0.0f}};
+            vkPieces.push_back(kRim);
+        }
+    }
+    const CBodyShape& Shape() const { return m_kShape; }
+    float Torso(float fZ) const { return Piecewise(m_vkTubes[0].m_vRadii, fZ); }
+
+private:
+    CBodyShape m_kShape;
+    std::vector<CTube> m_vkTubes;
+};
+
+// Tubes of the body by their index in BodyTubes.
+constexpr unsigned int TORSO = 0, LEGS = 1, ARMS = 3;
+
+// The pieces of each look, by its name; false for an unknown name.
+bool CostumePieces(const std::string& strLook, const CCostumeTailor& k, std::vector<CPiece>& v)
+{
+    const CBodyShape& kShape = k.Shape();
+    const float fRobe = kShape.m_fRobe > 0.0f ? kShape.m_fRobe + 0.03f : 0.0f;
+    const float fGirth = kShape.m_fGirth, fHeight = kShape.m_fHeight;
+    // The front of the waist and of the chest, for buckles and clasps.
+    const auto Front = [&](float fZ, float fOut) { return NiPoint3(0.0f, k.Torso(fZ) * 0.7f + fOut, fZ * fHeight); };
+    const auto Hood = [&](unsigned int uiSwatch, int iInner)
+    {
+        // Open at the face, over the head and down onto the shoulders.
+        const float fR = k.HeadRadius(1.82f);
+        v.push_back(k.OnHead({{1.5f, 0.2f * fGirth, 0.15f * fGirth, 0.0f},
+                              {1.6f, 0.14f * fGirth + 0.02f, 0.11f * fGirth + 0.02f, -0.01f},
+                              {1.68f, fR + 0.035f, fR * 0.8f + 0.035f, -0.01f},
+                              {1.82f, fR + 0.04f, fR * 0.85f + 0.04f, -0.015f},
+                              {1.92f, fR * 0.75f + 0.03f, fR * 0.7f + 0.03f, -0.03f},
+                              {1.99f, 0.04f, 0.04f, -0.07f},
+                              {2.02f, 0.0f, 0.0f, -0.1f}},
+                             uiSwatch, iInner, 0.36f, 1.14f));
+    };
+    if (strLook == "novice_robe" || strLook == "starry_robe")
+    {
+        // A robe from the hem to the collar with bell sleeves, its trims
+        // and belt; the starry one sown with stars, trimmed with gold, and
+        // hooded.
+        const bool bStarry = strLook == "starry_robe";
+        const unsigned int uiCloth = bStarry ? STARS_A : CLOTH_A, uiTrim = bStarry ? GOLD : TRIM_B;
+        const float fHem = fRobe > 0.0f ? fRobe : 0.4f;
+        if (fRobe > 0.0f)
+            v.push_back(k.Follow(TORSO, fHem, 1.6f, 0.02f, uiCloth));
+        else
+        {
+            v.push_back(k.Skirt(fHem, 0.08f, uiCloth));
+            v.push_back(k.Follow(TORSO, 1.0f, 1.6f, 0.02f, uiCloth));
+        }
+        v.push_back(k.Follow(TORSO, fHem, fHem + 0.06f, 0.03f, uiTrim));
+        v.push_back(k.Follow(TORSO, 1.56f, 1.64f, 0.032f, uiTrim));
+        v.push_back(k.Follow(TORSO, 1.17f, 1.23f, 0.035f, bStarry ? GOLD : ROPE_B));
+        v.push_back(k.Ball("Bip01 Spine", Front(1.2f, 0.04f), 0.025f, uiTrim));
+        k.Pair(v, ARMS, 0.98f, 1.58f, 0.018f, uiCloth, 0.06f);
+        k.Pair(v, ARMS, 0.98f, 1.02f, 0.08f, uiTrim);
+        if (bStarry)
+            Hood(STARS_A, LINING);
+        return true;
+    }
+    if (strLook == "leather_outfit")
+    {
+        // A jerkin to the hips with its belt and buckle, bracers and short
+        // boots.
+        v.push_back(k.Follow(TORSO, 0.97f, 1.6f, 0.018f, LEATHER_A));
+        v.push_back(k.Skirt(0.85f, 0.03f, LEATHER_A, 0.0f, 1.0f, 0.012f));
+        v.push_back(k.Follow(TORSO, 1.02f, 1.08f, 0.032f, TRIM_B));
+        v.push_back(k.Ball("Bip01 Pelvis", Front(1.05f, 0.035f), 0.028f, GOLD));
+        v.push_back(k.Follow(TORSO, 1.5f, 1.6f, 0.028f, LEATHER));
+        k.Pair(v, ARMS, 1.0f, 1.16f, 0.014f, LEATHER, 0.01f);
+        k.Pair(v, LEGS, 0.02f, 0.2f, 0.016f, LEATHER);
+        k.Pair(v, LEGS, 0.17f, 0.22f, 0.03f, LEATHER);
+        return true;
+    }
+    if (strLook == "night_outfit")
+    {
+        // A sleeveless tunic to mid-thigh in colour A (the arms keep the
+        // class's colour), a sash, a scarf wound about the neck, dark gloves.
+        v.push_back(k.Follow(TORSO, 1.0f, 1.6f, 0.018f, CLOTH_A));
+        v.push_back(k.Skirt(0.68f, 0.05f, CLOTH_A));
+        k.Pair(v, ARMS, 0.96f, 1.1f, 0.012f, CHARCOAL);
+        v.push_back(k.Follow(TORSO, 1.1f, 1.18f, 0.03f, TRIM_B));
+        v.push_back(k.Follow(TORSO, 1.56f, 1.68f, 0.03f, TRIM_B, 0.02f));
+        return true;
+    }
+    if (strLook == "chain_mail")
+    {
+        // A hauberk to the knees with short sleeves, a tabard of colour A
+        // over its front and back, and a belt.
+        v.push_back(k.Follow(TORSO, 1.0f, 1.62f, 0.02f, CHAIN));
+        v.push_back(k.Skirt(0.6f, 0.05f, CHAIN));
+        k.Pair(v, ARMS, 1.28f, 1.58f, 0.018f, CHAIN, 0.025f);
+        for (const float fMiddle : {0.25f, 0.75f})
+        {
+            v.push_back(k.Follow(TORSO, 1.02f, 1.56f, 0.036f, CLOTH_A, 0.0f, fMiddle - 0.11f, fMiddle + 0.11f));
+            v.push_back(k.Skirt(0.66f, 0.05f, CLOTH_A, fMiddle - 0.09f, fMiddle + 0.09f, 0.035f));
+        }
+        v.push_back(k.Follow(TORSO, 1.04f, 1.1f, 0.05f, TRIM_B));
+        v.push_back(k.Ball("Bip01 Pelvis", Front(1.07f, 0.05f), 0.03f, STEEL));
+        return true;
+    }
+    if (strLook == "plate_armour")
+    {
+        // A breastplate, a gorget, faulds, vambraces, greaves and knee
+        // cops, the plates tinted by colour A, and a belt.
+        v.push_back(k.Follow(TORSO, 1.02f, 1.58f, 0.04f, PLATE_A));
+        v.push_back(k.Follow(TORSO, 1.55f, 1.66f, 0.05f, STEEL));
+        v.push_back(k.Skirt(0.74f, 0.06f, PLATE_A, 0.0f, 1.0f, 0.035f));
+        v.push_back(k.Follow(TORSO, 1.02f, 1.08f, 0.06f, TRIM_B));
+        v.push_back(k.Ball("Bip01 Pelvis", Front(1.05f, 0.06f), 0.032f, GOLD));
+        k.Pair(v, ARMS, 1.0f, 1.2f, 0.02f, PLATE_A, 0.01f);
+        k.Pair(v, LEGS, 0.08f, 0.44f, 0.022f, PLATE_A);
+        k.Pair(v, LEGS, 0.43f, 0.55f, 0.03f, STEEL);
+        return true;
+    }
+    if (strLook == "tunic")
+    {
+        // A plain belted tunic to mid-thigh, loose on any build.
+        v.push_back(k.Follow(TORSO, 1.0f, 1.6f, 0.03f, CLOTH_A));
+        v.push_back(k.Skirt(0.7f, 0.05f, CLOTH_A, 0.0f, 1.0f, 0.03f));
+        v.push_back(k.Follow(TORSO, 1.08f, 1.14f, 0.045f, TRIM_B));
+        return true;
+    }
+    const float fR = k.HeadRadius(1.82f);
+    if (strLook == "wizard_hair")
+    {
+        // Long white hair down the back, and a beard to the chest.
+        v.push_back(k.OnHead({{1.45f, 0.13f * fGirth, 0.1f * fGirth, -0.05f},
+                              {1.62f, 0.12f, 0.1f, -0.03f},
+                              {1.75f, fR + 0.018f, fR * 0.85f + 0.018f, -0.01f},
+                              {1.86f, fR + 0.02f, fR * 0.85f + 0.02f, 0.0f},
+                              {1.93f, fR * 0.6f + 0.015f, fR * 0.55f + 0.015f, 0.0f},
+                              {1.97f, 0.0f, 0.0f, 0.0f}},
+                             HAIR_WHITE, -1, 0.4f, 1.1f));
+        v.push_back(k.OnHead({{1.5f, 0.0f, 0.0f, fR + 0.01f},
+                              {1.55f, 0.045f, 0.03f, fR},
+                              {1.64f, 0.075f, 0.045f, fR * 0.85f},
+                              {1.72f, 0.07f, 0.04f, fR * 0.7f},
+                              {1.74f, 0.0f, 0.0f, fR * 0.65f}},
+                             HAIR_WHITE));
+        return true;
+    }
+    if (strLook == "thief_hair")
+    {
+        // Short dark hair over the crown and the back of the head.
+        v.push_back(k.OnHead({{1.815f, fR + 0.014f, fR * 0.85f + 0.014f, 0.0f},
+                              {1.9f, fR * 0.8f + 0.014f, fR * 0.72f + 0.014f, -0.005f},
+                              {1.96f, fR * 0.3f, fR * 0.3f, -0.01f},
+                              {1.975f, 0.0f, 0.0f, -0.01f}},
+                             HAIR_BROWN));
+        v.push_back(k.OnHead({{1.69f, fR * 0.8f + 0.01f, fR * 0.7f + 0.01f, -0.01f},
+                              {1.76f, fR + 0.012f, fR * 0.85f + 0.012f, -0.005f},
+                              {1.83f, fR + 0.014f, fR * 0.85f + 0.014f, 0.0f}},
+                             HAIR_BROWN, -1, 0.35f, 1.15f));
+        return true;
+    }
+    if (strLook == "executioner_beard")
+    {
+        // A short black beard round the jaw, and hair cropped close over a
+        // round skull.
+        v.push_back(k.OnHead({{1.79f, fR + 0.01f, fR * 0.85f + 0.01f, -0.005f},
+                              {1.86f, fR * 0.95f + 0.014f, fR * 0.82f + 0.014f, -0.005f},
+                              {1.93f, fR * 0.6f + 0.012f, fR * 0.55f + 0.012f, -0.005f},
+                              {1.965f, 0.0f, 0.0f, -0.005f}},
+                             HAIR_BLACK, -1, 0.36f, 1.14f));
+        v.push_back(k.OnHead({{1.83f, fR * 0.95f + 0.012f, fR * 0.82f + 0.012f, -0.005f},
+                              {1.93f, fR * 0.6f + 0.012f, fR * 0.55f + 0.012f, -0.005f},
+                              {1.965f, 0.0f, 0.0f, -0.005f}},
+                             HAIR_BLACK));
+        v.push_back(k.OnHead({{1.63f, fR * 0.65f, fR * 0.55f, 0.01f},
+                              {1.68f, fR * 0.95f + 0.016f, fR * 0.8f + 0.016f, 0.0f},
+                              {1.74f, fR + 0.014f, fR * 0.85f + 0.014f, 0.0f}},
+                             HAIR_BLACK, -1, 0.05f, 0.45f));
+        return true;
+    }
+    if (strLook == "pointed_hat")
+    {
+        // A wide brim and a tall cone, a gold band round its foot.
+        v.push_back(k.OnHead({{1.855f, fR + 0.01f, fR + 0.01f, -0.01f},
+                              {1.855f, 0.26f, 0.26f, -0.01f},
+                              {1.875f, 0.26f, 0.26f, -0.01f},
+                              {1.875f, fR + 0.02f, fR + 0.02f, -0.01f},
+                              {2.15f, fR * 0.45f, fR * 0.45f, -0.03f},
+                              {2.35f, 0.02f, 0.02f, -0.09f},
+                              {2.38f, 0.0f, 0.0f, -0.11f}},
+                             CLOTH_B));
+        v.push_back(k.OnHead(
+            {{1.875f, fR + 0.026f, fR + 0.026f, -0.01f}, {1.93f, fR * 0.92f + 0.026f, fR * 0.92f + 0.026f, -0.012f}},
+            GOLD));
+        return true;
+    }
+    if (strLook == "thief_hood")
+    {
+        Hood(CLOTH_B, LINING);
+        return true;
+    }
+    if (strLook == "executioner_hood")
+    {
+        // A closed hood drawn to a point, over the shoulders, two eye holes
+        // glowing in the dark.
+        v.push_back(k.OnHead({{1.48f, 0.24f * fGirth, 0.18f * fGirth, 0.0f},
+                              {1.6f, 0.15f * fGirth + 0.02f, 0.12f * fGirth + 0.02f, 0.0f},
+                              {1.68f, fR + 0.025f, fR * 0.85f + 0.025f, 0.0f},
+                              {1.84f, fR + 0.03f, fR * 0.85f + 0.03f, 0.0f},
+                              {1.98f, fR * 0.5f, fR * 0.45f, -0.01f},
+                              {2.12f, 0.0f, 0.0f, -0.03f}},
+                             CLOTH_B));
+        const float fEyeZ = k.HeadZ(1.785f);
+        for (const float fX : {-0.04f, 0.04f})
+            v.push_back(k.Ball("Bip01 Head", {fX * kShape.m_fHead, fR * 0.85f + 0.022f, fEyeZ}, 0.016f, EYES));
+        return true;
+    }
+    if (strLook == "cap")
+    {
+        // A round felt cap with a short peak in front.
+        v.push_back(k.OnHead({{1.83f, fR + 0.015f, fR * 0.85f + 0.015f, 0.0f},
+                              {1.92f, fR * 0.85f + 0.02f, fR * 0.75f + 0.02f, -0.005f},
+                              {1.99f, fR * 0.3f, fR * 0.3f, -0.01f},
+                              {2.0f, 0.0f, 0.0f, -0.01f}},
+                             FELT));
+        v.push_back(k.OnHead({{1.83f, fR + 0.015f, fR * 0.85f + 0.015f, 0.0f},
+                              {1.83f, fR + 0.07f, fR * 0.85f + 0.09f, 0.0f},
+                              {1.845f, fR + 0.015f, fR * 0.85f + 0.015f, 0.0f}},
+                             FELT, -1, 0.1f, 0.4f));
+        return true;
+    }
+    if (strLook == "mantle")
+    {
+        // A short mantle over the shoulders, closed by a gold clasp.
+        CPiece kMantle = k.Follow(TORSO, 1.6f, 1.64f, 0.035f, DEEP_BLUE);
+        kMantle.m_iInner = LINING;
+        kMantle.m_vRings = {{1.3f * fHeight, 0.38f * fGirth, 0.27f * fGirth, 0.0f, 0.0f},
+                            {1.42f * fHeight, 0.37f * fGirth, 0.24f * fGirth, 0.0f, 0.0f},
+                            {1.52f * fHeight, 0.33f * fGirth, 0.19f * fGirth, 0.0f, 0.0f},
+                            {1.6f * fHeight, 0.2f * fGirth, 0.14f * fGirth, 0.0f, 0.0f},
+                            {1.65f * fHeight, 0.1f * fGirth + 0.03f, 0.08f * fGirth + 0.03f, 0.0f, 0.0f}};
+        v.push_back(kMantle);
+        v.push_back(k.Ball("Bip01 Spine1", {0.0f, 0.15f * fGirth + 0.02f, 1.58f * fHeight}, 0.03f, GOLD));
+        return true;
+    }
+    if (strLook == "starry_cape")
+    {
+        // A cape over the shoulders and the back down to the waist, the
+        // robe's colour below it in sight of the match's camera; two clasps.
+        v.push_back(k.Cape(1.12f, STARS_BLUE, LINING));
+        for (const float fX : {-0.13f, 0.13f})
+            v.push_back(k.Ball("Bip01 Spine1", {fX * fGirth, 0.12f * fGirth, 1.58f * fHeight}, 0.025f, GOLD));
+        return true;
+    }
+    if (strLook == "belt_pouches")
+    {
+        // A belt slung low with three pouches and a knife's sheath.
+        v.push_back(k.Follow(TORSO, 1.0f, 1.06f, 0.038f, LEATHER));
+        const float fOut = k.Torso(1.03f) + 0.05f;
+        for (const float fTurn : {0.05f, 0.45f, 0.62f})
+        {
+            const float fAngle = fTurn * 6.2831853f;
+            CPiece kPouch = k.Ball("Bip01 Pelvis", NiPoint3::ZERO, 0.01f, LEATHER);
+            kPouch.m_vRings.clear();
+            const float fCx = fOut * std::cos(fAngle), fCy = fOut * 0.75f * std::sin(fAngle);
+            for (const auto& kRing : std::vector<std::array<float, 2>>{
+                     {0.9f, 0.0f}, {0.905f, 0.045f}, {0.99f, 0.05f}, {1.0f, 0.05f}, {1.01f, 0.0f}})
+                kPouch.m_vRings.push_back({kRing[0] * fHeight, kRing[1], kRing[1] * 0.7f, fCx, fCy});
+            v.push_back(kPouch);
+        }
+        CPiece kSheath = k.Ball("Bip01 Pelvis", NiPoint3::ZERO, 0.01f, CHARCOAL);
+        kSheath.m_vRings = {{0.74f * fHeight, 0.0f, 0.0f, 0.0f, -fOut * 0.8f},
+                            {0.76f * fHeight, 0.02f, 0.012f, 0.0f, -fOut * 0.8f},
+                            {1.02f * fHeight, 0.03f, 0.015f, 0.0f, -fOut * 0.8f},
+                            {1.03f * fHeight, 0.0f, 0.0f, 0.0f, -fOut * 0.8f}};
+        v.push_back(kSheath);
+        return true;
+    }
+    if (strLook == "pauldrons")
+    {
+        k.Pauldrons(v, STEEL, LEATHER);
+        v.push_back(k.Follow(TORSO, 1.44f, 1.5f, 0.03f, LEATHER));
+        return true;
+    }
+    if (strLook == "starry_scarf" || strLook == "scarf")
+    {
+        // A scarf wound about the neck, its two ends hanging in front: sown
+        // with stars, or a plain red one.
+        const unsigned int uiCloth = strLook == "scarf" ? BLOOD_RED : STARS_BLUE;
+        v.push_back(k.Follow(TORSO, 1.56f, 1.68f, 0.035f, uiCloth, 0.015f));
+        for (const float fX : {-0.06f, 0.05f})
+        {
+            CPiece kEnd = k.Ball("Bip01 Spine1", NiPoint3::ZERO, 0.01f, uiCloth);
+            const float fY = k.Torso(1.45f) * 0.7f + 0.035f;
+            kEnd.m_vstrBones = {"Bip01 Spine", "Bip01 Spine1", "Bip01 Neck"};
+            kEnd.m_vRings = {{1.05f * fHeight, 0.0f, 0.0f, fX * fGirth, fY},
+                             {1.07f * fHeight, 0.045f, 0.01f, fX * fGirth, fY},
+                             {1.58f * fHeight, 0.04f, 0.01f, fX * fGirth, fY - 0.01f},
+                             {1.6f * fHeight, 0.0f, 0.0f, fX * fGirth, fY - 0.01f}};
+            v.push_back(kEnd);
+        }
+        return true;
+    }
+    if (strLook == "shadow_cloak")
+    {
+        // A long black cloak from the shoulders to the calves.
+        v.push_back(k.Cape(0.3f, CHARCOAL, DEEP_BLUE));
+        v.push_back(k.Follow(TORSO, 1.56f, 1.64f, 0.04f, CHARCOAL));
+        v.push_back(k.Ball("Bip01 Spine1", {0.0f, 0.15f * fGirth + 0.03f, 1.58f * fHeight}, 0.025f, STEEL));
+        return true;
+    }
+    if (strLook == "leather_apron")
+    {
+        // A heavy apron from the chest to the knees, strapped at the neck
+        // and the waist.
+        v.push_back(k.Follow(TORSO, 1.02f, 1.5f, 0.045f, LEATHER, 0.0f, 0.13f, 0.37f));
+        v.push_back(k.Skirt(0.5f, 0.03f, LEATHER, 0.14f, 0.36f, 0.045f));
+        v.push_back(k.Follow(TORSO, 1.16f, 1.2f, 0.05f, LEATHER));
+        v.push_back(k.Follow(TORSO, 1.58f, 1.62f, 0.05f, LEATHER));
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+NiNodePtr MakeCostume(const std::string& strName, const std::string& strLook, const std::string& strTexture,
+                      CBodyShape kShape, std::string* pstrError)
+{
+    kShape.m_bHandOnArm = true;
+    const CCostumeTailor kTailor(kShape);
+    std::vector<CPiece> vkPieces;
+    if (!CostumePieces(strLook, kTailor, vkPieces))
+    {
+        if (pstrError)
+            *pstrError = "unknown costume look \"" + strLook + "\"";
+        return nullptr;
+    }
+    NiNodePtr spRoot = MakeNode("Part", NiPoint3::ZERO);
+    const std::vector<CBone> vBones = Skeleton(kShape);
+    std::map<std::string, unsigned int> kIndex;
+    const std::vector<NiNode*> vpkBones = BuildSkeleton(spRoot, vBones, kIndex);
+    spRoot->Update(0.0f);
+    CCostumeMesh kMesh(vBones, kIndex);
+    for (const CPiece& kPiece : vkPieces)
+        kMesh.Add(kPiece);
+    NiNodePtr spPart = MakeNode(strName, NiPoint3::ZERO);
+    spPart->AttachChild(kMesh.MakeShape(strName, strTexture, vpkBones));
+    spRoot->AttachChild(spPart);
     return spRoot;
 }
 
@@ -1312,6 +2011,19 @@ NiNodePtr MakeGuiScene(const std::string& strName, const NiColor& kLight)
     return spRoot;
 }
 
+namespace
+{
+// The five numbers of a "build", each within its bounds.
+bool ReadBuild(std::istream& kWords, CBodyShape& kShape)
+{
+    return static_cast<bool>(kWords >> kShape.m_fHeight >> kShape.m_fGirth >> kShape.m_fBelly >> kShape.m_fHead >>
+                             kShape.m_fRobe) &&
+           kShape.m_fHeight > 0.5f && kShape.m_fHeight < 2.0f && kShape.m_fGirth > 0.5f && kShape.m_fGirth < 2.0f &&
+           kShape.m_fBelly >= 0.0f && kShape.m_fBelly < 0.3f && kShape.m_fHead > 0.5f && kShape.m_fHead < 2.0f &&
+           kShape.m_fRobe >= 0.0f && kShape.m_fRobe < 0.9f;
+}
+} // namespace
+
 bool RunDescription(const std::string& strText, const std::string& strOutputFolder, std::string& strError,
                     const std::string& strInputFolder)
 {
@@ -1385,20 +2097,20 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
                 bWritten = WriteNif(strOutputFolder + strFile, {Shaded(MakeWeapon("Weapon", strWeaponKind)).Get()},
                                     &strWriteError);
         }
-        else if (strKind == "part")
+        else if (strKind == "costume")
         {
-            // A piece merged into a model: a box named after the file, under
-            // a node named like the model's bone it follows ("-" for none).
-            std::string strBone;
-            float fHalf = 0.1f;
-            NiPoint3 kAt = NiPoint3::ZERO;
-            std::string strTexture;
-            kWords >> strBone >> fHalf >> kAt.x >> kAt.y >> kAt.z >> strTexture;
-            bWritten = WriteNif(strOutputFolder + strFile,
-                                {Shaded(MakePart(std::filesystem::path(strFile).stem().string(), strBone, fHalf, kAt,
-                                                 strTexture.empty() ? "box.tga" : strTexture))
-                                     .Get()},
-                                &strWriteError);
+            // A costume part merged into a hero: the look's pieces skinned to
+            // the skeleton of the build, named after the file.
+            std::string strLook, strTexture, strBuild;
+            CBodyShape kShape;
+            kWords >> strLook >> strTexture;
+            if (kWords >> strBuild && (strBuild != "build" || !ReadBuild(kWords, kShape)))
+                strWriteError = "expected \"build <height> <girth> <belly> <head> <robe>\" within their bounds";
+            else if (strTexture.empty())
+                strWriteError = "expected \"costume <file> <look> <texture> [<build>]\"";
+            else if (NiNodePtr spCostume = MakeCostume(std::filesystem::path(strFile).stem().string(), strLook,
+                                                       strTexture, kShape, &strWriteError))
+                bWritten = WriteNif(strOutputFolder + strFile, {Shaded(spCostume).Get()}, &strWriteError);
         }
         else if (strKind == "fx")
         {
@@ -1455,12 +2167,7 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
             for (std::string strWord; kWords >> strWord;)
             {
                 if (strWord == "build")
-                    bShaped = static_cast<bool>(kWords >> kShape.m_fHeight >> kShape.m_fGirth >> kShape.m_fBelly >>
-                                                kShape.m_fHead >> kShape.m_fRobe) &&
-                              kShape.m_fHeight > 0.5f && kShape.m_fHeight < 2.0f && kShape.m_fGirth > 0.5f &&
-                              kShape.m_fGirth < 2.0f && kShape.m_fBelly >= 0.0f && kShape.m_fBelly < 0.3f &&
-                              kShape.m_fHead > 0.5f && kShape.m_fHead < 2.0f && kShape.m_fRobe >= 0.0f &&
-                              kShape.m_fRobe < 0.9f;
+                    bShaped = ReadBuild(kWords, kShape);
                 else
                     vstrWords.push_back(strWord);
             }

@@ -103,10 +103,6 @@ void SetShaderOnTree(NiAVObject* pkObject, const std::string& strShader);
 // A flat ring (a disc for inner radius 0) just above the ground plane, root
 // "<name>", geometry "<name>Mesh", the texture around it.
 NiNodePtr MakeRing(const std::string& strName, float fInner, float fOuter, const std::string& strTexture);
-// A model piece: a box named strName (its mesh strName + "Mesh") at kAt,
-// under a node named strBone ("_" for spaces; "-" or empty: under the root).
-NiNodePtr MakePart(const std::string& strName, const std::string& strBone, float fHalfSize, const NiPoint3& kAt,
-                   const std::string& strTexture);
 // A skinned character: root "<name>", skeleton "Bip01" > "Bip01 Spine" >
 // ("Bip01 Head", "Bip01 R Hand"), a skinned body "<name>Body" over the three
 // bones; the hand names the weapon file in its user properties.
@@ -137,6 +133,20 @@ struct CBodyShape
 // names the weapon file as MakeCharacter's does.
 NiNodePtr MakeDetailedCharacter(const std::string& strName, const std::string& strWeaponFile,
                                 const CBodyShape& kShape = CBodyShape());
+// A costume part of a look, for a hero of the build: a root "Part" holding
+// a copy of the build's skeleton (MakeDetailedCharacter's, the right hand
+// ending the arm) and a node "<name>" with the shape "<name>Mesh", skinned
+// to that skeleton's bones in the bind pose, so that merged into the hero
+// it follows his bones. The looks: robes ("novice_robe", "starry_robe"
+// with its hood), "leather_outfit", "night_outfit", "chain_mail",
+// "plate_armour", "tunic"; on the head "wizard_hair", "thief_hair",
+// "executioner_beard", "pointed_hat", "thief_hood", "executioner_hood",
+// "cap"; ornaments "mantle", "starry_cape", "belt_pouches", "scarf",
+// "pauldrons", "starry_scarf", "shadow_cloak", "leather_apron". The
+// texture is a costume atlas (its swatches painted by
+// Tools/GameData/skins.py). Null, and the error, for an unknown look.
+NiNodePtr MakeCostume(const std::string& strName, const std::string& strLook, const std::string& strTexture,
+                      CBodyShape kShape, std::string* pstrError = nullptr);
 // The character with its animations inside the model: a controller manager on
 // the root playing walk and idle over an object palette, a spinning box under
 // the hand driven by a transform controller, and a light in the root's
@@ -241,6 +251,7 @@ bool WriteMonster(const std::string& strFolder, const std::string& strName, cons
 //   weapon <file> [staff|dagger|axe]
 //   character [<folder>/]<name> <weapon file>
 //   hero [<folder>/]<name> [<weapon file>] [<build>]
+//   costume <file> <look> <texture> [<build>]
 //   animated <file>
 //   level <file> <plan file, relative to the input folder>
 //   light <file> <red> <green> <blue>

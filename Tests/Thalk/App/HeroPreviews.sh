@@ -5,9 +5,9 @@
 # - the create-hero screen opens on the Wizard, who stands in its preview
 #   between the class box and the class's strengths; Right shows the Thief
 #   there instead;
-# - Next: the custom-hero screen's preview shows the Thief; a drag across it
-#   turns him (another picture, the same size), the wheel turned away from
-#   the player draws him smaller, turned back towards the player larger.
+# - Next: the custom-hero screen's preview shows the Thief in his costume; a
+#   drag across it turns him (his far arm goes behind him), the wheel turned
+#   away from the player draws him smaller, turned back towards him larger.
 # Usage: HeroPreviews.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels>
 source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$4"
@@ -56,48 +56,48 @@ CREATE="359,77,306,345"
 CUSTOM="338,77,327,415"
 WIZARD=124,58,165
 THIEF=50,141,58
-# The head takes a colour of the parts' palette drawn at random when the
-# screen opens (red, green, blue or yellow), lit on its near side and shaded
-# on the side away from the light, which shows once the hero turned. The
-# green's lit side is within the body's tolerance, so it is taken only when
-# none of the others shows.
-lit() { echo "$1" | awk -F, '{ printf "%d,%d,%d", $1 * 0.65 + 0.5, $2 * 0.65 + 0.5, $3 * 0.65 + 0.5 }'; }
-shaded() { echo "$1" | awk -F, '{ printf "%d,%d,%d", $1 * 0.393 + 0.5, $2 * 0.393 + 0.5, $3 * 0.393 + 0.5 }'; }
-HEAD_COLOUR=30,160,40 BEST=0
-for colour in 200,30,30 40,60,200 220,200,40; do
-    seen="$(region_share "$TOOL" "${SHOTS[2]}" "$CUSTOM:$(lit "$colour")")"
-    [ "$seen" -gt "$BEST" ] && BEST="$seen" HEAD_COLOUR="$colour"
-done
-HEAD="$(lit "$HEAD_COLOUR")" SHADE="$(shaded "$HEAD_COLOUR")"
-echo "custom-hero head: $HEAD_COLOUR, lit $HEAD, shaded $SHADE"
 WIZARD_SHOT="${SHOTS[0]}" THIEF_SHOT="${SHOTS[1]}"
 # The hero stands in the middle of the create-hero preview (435..615 x
-# 120..425), in his class's colour; the other class's shows nowhere in it.
+# 120..425): the Wizard robed to his feet, his long white hair lit, the
+# Thief in his class's colour; the Thief's colour shows nowhere in the
+# Wizard's, the white of the Wizard's hair in the Thief's at most where his
+# belt takes a light colour B.
 STANDING="435,120,180,305"
-[ "$(share "$WIZARD_SHOT" "$STANDING:$WIZARD")" -ge 3 ] && [ "$(share "$WIZARD_SHOT" "$CREATE:$THIEF")" -eq 0 ] ||
+HAIR=223,217,221
+hair() { "$TOOL" "$1" "R=$2:$HAIR:1px" | sed -n 's/^R: \([0-9]*\) pixels.*/\1/p'; }
+WIZARD_HAIR="$(hair "$WIZARD_SHOT" "$STANDING")" THIEF_HAIR="$(hair "$THIEF_SHOT" "$CREATE")"
+echo "the Wizard's hair: $WIZARD_HAIR pixels, in the Thief's preview $THIEF_HAIR"
+[ "$WIZARD_HAIR" -ge 1000 ] && [ "$(share "$WIZARD_SHOT" "$CREATE:$THIEF")" -eq 0 ] ||
     fail "the create-hero preview does not show the Wizard"
-[ "$(share "$THIEF_SHOT" "$STANDING:$THIEF")" -ge 3 ] && [ "$(share "$THIEF_SHOT" "$CREATE:$WIZARD")" -eq 0 ] ||
+[ "$(share "$THIEF_SHOT" "$STANDING:$THIEF")" -ge 3 ] && [ "$(share "$THIEF_SHOT" "$CREATE:$WIZARD")" -eq 0 ] &&
+    [ "$THIEF_HAIR" -le $((WIZARD_HAIR / 4)) ] ||
     fail "the create-hero preview does not show the Thief after Right"
 # Nothing of the heroes beside the preview: the class box, the strengths.
 for region in 0,77,355,600 670,77,354,360; do
-    for colour in $WIZARD $THIEF $HEAD; do
+    for colour in $WIZARD $THIEF; do
         [ "$(share "$WIZARD_SHOT" "$region:$colour")" -eq 0 ] && [ "$(share "$THIEF_SHOT" "$region:$colour")" -eq 0 ] ||
             fail "a hero's colour $colour outside the create-hero preview, in $region"
     done
 done
+# The custom-hero preview's Thief: his class's colour on his arms and legs,
+# his whole figure (his costume in colours drawn at random when the screen
+# opens) all that is not the preview's black, and his far arm: his pixels in
+# the strip right of his body (534..548 x 260..330, 980 pixels) where it
+# hangs while he faces the player.
 for i in 2 3 4 5; do
     BODY[i]="$(share "${SHOTS[i]}" "$CUSTOM:$THIEF")"
-    HEADS[i]=$(($(share "${SHOTS[i]}" "$CUSTOM:$HEAD") + $(share "${SHOTS[i]}" "$CUSTOM:$SHADE")))
-    SHADES[i]="$(share "${SHOTS[i]}" "$CUSTOM:$SHADE")"
+    FIGURE[i]=$((100 - $(share "${SHOTS[i]}" "$CUSTOM:0,0,0")))
+    ground=$("$TOOL" "${SHOTS[i]}" "R=534,260,14,70:0,0,0:1px" | sed -n 's/^R: \([0-9]*\) pixels.*/\1/p')
+    ARM[i]=$((980 - ground))
 done
-echo "custom-hero preview: body ${BODY[*]}, head ${HEADS[*]}, shade ${SHADES[*]}"
-[ "${BODY[2]}" -ge 3 ] || fail "no Thief in the custom-hero preview: ${BODY[2]} %"
-# The drag turns him: his head's shaded side comes into view, his body stays.
-[ "${SHADES[2]}" -eq 0 ] && [ "${SHADES[3]}" -ge 1 ] && [ "${BODY[3]}" -ge 3 ] ||
-    fail "the drag did not turn the hero: shade ${SHADES[*]}, body ${BODY[*]}"
+echo "custom-hero preview: body ${BODY[*]}, figure ${FIGURE[*]}, far arm ${ARM[*]}"
+[ "${BODY[2]}" -ge 2 ] && [ "${FIGURE[2]}" -ge 8 ] || fail "no Thief in the custom-hero preview: ${BODY[2]} %"
+# The drag turns him: his far arm goes behind his body, the rest of him stays.
+[ "${ARM[2]}" -ge 300 ] && [ "${ARM[3]}" -le $((ARM[2] / 4)) ] && [ "${BODY[3]}" -ge 2 ] ||
+    fail "the drag did not turn the hero: far arm ${ARM[*]}, body ${BODY[*]}"
 # The wheel away from the player draws him smaller than both, towards the player larger.
-[ "${BODY[4]}" -lt "${BODY[2]}" ] && [ "${BODY[4]}" -lt "${BODY[3]}" ] ||
-    fail "the wheel did not draw the hero smaller: ${BODY[*]}"
-[ "${HEADS[5]}" -gt "${HEADS[3]}" ] && [ "${HEADS[5]}" -gt "${HEADS[2]}" ] ||
-    fail "the wheel back did not draw the hero larger: head ${HEADS[*]}"
+[ "${FIGURE[4]}" -lt "${FIGURE[2]}" ] && [ "${FIGURE[4]}" -lt "${FIGURE[3]}" ] ||
+    fail "the wheel did not draw the hero smaller: ${FIGURE[*]}"
+[ "${FIGURE[5]}" -gt "${FIGURE[3]}" ] && [ "${FIGURE[5]}" -gt "${FIGURE[2]}" ] ||
+    fail "the wheel back did not draw the hero larger: ${FIGURE[*]}"
 echo "hero previews ok"

@@ -7,7 +7,8 @@
 # click on the animated background beside home.
 # - The thief stands in "home/Window/Visu3D" and in the left menu's thumbnail,
 #   and nowhere else but its portrait row.
-# - A drag turns it: a shaded side comes into view. The wheel shrinks it.
+# - A drag across its window turns it side-on: the strips beside its body
+#   where its arms hung facing the player go empty. The wheel shrinks it.
 #   The thumbnail stays as it was through both.
 # - The charms' bonuses: "+5" in green beside life, "-6" in red beside mana.
 # - Each row's name and class inside that row.
@@ -19,13 +20,14 @@ TOOL="$4"
 with_scripted_game_center "$SERVER" home
 
 # DIK scan codes: 0x1C Return, 0x0F Tab, 0x38 left Alt, 0x19 P, 0x3E F4. The
-# window is 1024 x 768; the turning hero's window spans 215..447 x 260..379.
+# window is 1024 x 768; the turning hero's window spans 215..447 x 260..379,
+# the drag crosses it from its left edge (the turn stops at its right edge).
 {
     # The login, then home's first-visit help answered, each once shown.
     home_keys alice
     await 880 "Home character list:"
     shot_keys 880
-    printf '920 CursorTo 331 300\n922 MouseButton 0 1\n'
+    printf '920 CursorTo 218 300\n922 MouseButton 0 1\n'
     for f in $(seq 924 2 960); do printf '%d MouseMove 12 0\n' "$f"; done
     printf '962 MouseButton 0 0\n'
     await 1000
@@ -52,6 +54,16 @@ THUMB="123,99,72,43"
 for i in 0 1 2; do
     HEROES[i]="$(share "${SHOTS[i]}" "$HERO:$THIEF")"
     SHADES[i]="$(share "${SHOTS[i]}" "$HERO:$SHADE")"
+    # The pixels of the thief's colour, however small he is drawn.
+    FIGURES[i]=$("$TOOL" "${SHOTS[i]}" "R=$HERO:$THIEF:1px" | sed -n 's/^R: \([0-9]*\) pixels.*/\1/p')
+    # The hero's pixels in the strips left and right of his body, where his
+    # arms hang facing the player (the strips' 720 pixels less the window's
+    # ground, 38,32,28).
+    ARMS[i]=0
+    for strip in 306,290,12,60 344,290,12,60; do
+        ground=$("$TOOL" "${SHOTS[i]}" "R=$strip:38,32,28:1px" | sed -n 's/^R: \([0-9]*\) pixels.*/\1/p')
+        ARMS[i]=$((ARMS[i] + 720 - ground))
+    done
     # The thumbnail frames the hero's upper body over the dark panel: which colours
     # show there depends on the look the catalogue dresses the hero in.
     THUMBS[i]=$((100 - $(share "${SHOTS[i]}" "$THUMB:0,0,0")))
@@ -60,14 +72,15 @@ for i in 0 1 2; do
         [ "$(share "${SHOTS[i]}" "$region:$THIEF")" -eq 0 ] || fail "shot $i: the hero's colour in $region"
     done
 done
-echo "hero ${HEROES[*]}, shade ${SHADES[*]}, thumbnail ${THUMBS[*]}"
-# The thief's figure (its legs and arms; the robe and hat have their own
-# colours) fills about 3 % of the region, its thumbnail about 30 %.
+echo "hero ${HEROES[*]} (${FIGURES[*]} pixels), shade ${SHADES[*]}, beside the body ${ARMS[*]}, thumbnail ${THUMBS[*]}"
+# The thief's figure (its legs and arms; its tunic, sash and hair have their
+# own colours) fills about 2 % of the region, its thumbnail about 25 %.
 [ "${HEROES[0]}" -ge 2 ] || fail "no hero in Visu3D: ${HEROES[0]} %"
 [ "${THUMBS[0]}" -ge 3 ] || fail "no hero in the thumbnail: ${THUMBS[0]} %"
-# Facing the player the figure shows at most a sliver of its shaded side;
-# turned, several times more.
-[ "${SHADES[0]}" -le 1 ] && [ "${SHADES[1]}" -ge $((SHADES[0] + 2)) ] || fail "the drag did not turn the hero: ${SHADES[*]}"
+# Facing the player the figure shows at most a sliver of its shaded side and
+# its arms beside its body; turned side-on, nothing of it is left there.
+[ "${SHADES[0]}" -le 1 ] && [ "${ARMS[0]}" -ge 60 ] && [ "${ARMS[1]}" -le $((ARMS[0] / 4)) ] ||
+    fail "the drag did not turn the hero: shade ${SHADES[*]}, beside the body ${ARMS[*]}"
 # The wheel shrinks the hero below both.
 [ "${HEROES[2]}" -lt "${HEROES[1]}" ] && [ "${HEROES[2]}" -lt "${HEROES[0]}" ] || fail "the wheel did not shrink the hero: ${HEROES[*]}"
 [ "${THUMBS[1]}" -eq "${THUMBS[0]}" ] && [ "${THUMBS[2]}" -eq "${THUMBS[0]}" ] ||
@@ -97,7 +110,7 @@ for row in 180 220 260; do
     [ "$(share "${SHOTS[2]}" "600,$((row + 2)),80,11:$TEXT")" -ge 2 ] ||
         fail "the background came over home: no name in the row at $row"
 done
-[ "${HEROES[2]}" -ge 1 ] || fail "the background came over home: no hero in Visu3D"
+[ "${FIGURES[2]}" -ge 40 ] || fail "the background came over home: no hero in Visu3D"
 for gap in 208 248; do
     [ "$(share "${SHOTS[0]}" "600,$gap,80,10:$TEXT")" -eq 0 ] || fail "row text between the rows at $gap"
 done

@@ -40,10 +40,11 @@ quit_players alice
 # 378..480 x 449..472, rounds 378..480 x 479..502.
 HEROES=(359,104,44,54 656,104,44,54)
 FREE=(359,165,44,54 656,165,44,54)
-# Both heroes are wizards in their class's own look: a purple robe under a
-# head of the skin's brown, over their team's colour, blue then red.
-WIZARD=125,58,174
-SKIN=100,75,57
+# Both heroes are wizards in their class's own look: the hooded starry robe
+# in its first colour, yellow, lit on one side and shaded on the other, over
+# their team's colour, blue then red.
+WIZARD=200,180,40
+SKIN=150,135,30
 TEAMS=(0,0,255 255,0,0)
 for room in bob alice; do
     SHOT="$WORK/$room-room.png"

@@ -335,13 +335,16 @@ TEST_F(PreviewPixels, ASlotColourSnapsToItsPaletteAndColoursThatPartOnly)
     SaveScreenshot("PreviewRedBody");
     const Rgba vRed = Screen();
     auto At = [](const Rgba& v, unsigned int x, unsigned int y) { return v.data() + (size_t(y) * WIDTH + x) * 4; };
-    // The body part, on the chest in the middle of the window.
-    const uint8_t* pBlueBody = At(vBlue, 320, 280);
-    const uint8_t* pRedBody = At(vRed, 320, 280);
+    // The body part, on the chest in the middle of the window (its belt,
+    // below, has colour B).
+    const uint8_t* pBlueBody = At(vBlue, 320, 240);
+    const uint8_t* pRedBody = At(vRed, 320, 240);
     EXPECT_GT(pBlueBody[2], pBlueBody[0] + 40);
     EXPECT_GT(pRedBody[0], pRedBody[2] + 40);
-    // The legs and the weapon keep their colours.
-    EXPECT_TRUE(std::equal(At(vBlue, 320, 400), At(vBlue, 320, 400) + 4, At(vRed, 320, 400)));
+    // The staff and the ground beside it keep their colours (the robe
+    // covers the legs to the ankles).
+    EXPECT_FALSE(IsColour(vBlue, 353, 200, GROUND[0], GROUND[1], GROUND[2]));
+    EXPECT_TRUE(std::equal(At(vBlue, 353, 200), At(vBlue, 353, 200) + 4, At(vRed, 353, 200)));
     EXPECT_TRUE(std::equal(At(vBlue, 383, 120), At(vBlue, 383, 120) + 4, At(vRed, 383, 120)));
     // A skin colour off the palette is kept as it is.
     pScene->SetSkinColor({0.123f, 0.5f, 0.9f, 1.0f}, false);
@@ -711,17 +714,30 @@ TEST_F(PreviewPixels, ConnectedTheCatalogueGivesTheSlotsAndTheDefaultLookItsOffe
     EXPECT_EQ(pScene->GetModel()->GetActorManager()->GetTargetAnimation(), 21u);
     Show(pScene);
     SaveScreenshot("PreviewConnected");
-    // The head part shows above the body.
+    // The head part shows above the body: the Wizard's white hair over his
+    // head, seen from behind.
     EXPECT_FALSE(IsColour(Screen(), 320, 166, GROUND[0], GROUND[1], GROUND[2]));
-    const size_t uiWithHead = Count(Silhouette(Screen()));
+    const auto Hair = [](const Rgba& vPixels)
+    {
+        size_t uiHair = 0;
+        for (unsigned int y = 130; y < 215; ++y)
+            for (unsigned int x = 292; x < 345; ++x)
+            {
+                const uint8_t* p = vPixels.data() + (size_t(y) * WIDTH + x) * 4;
+                const int iLow = std::min({p[0], p[1], p[2]}), iHigh = std::max({p[0], p[1], p[2]});
+                uiHair += iLow > 150 && iHigh - iLow < 30 ? 1 : 0;
+            }
+        return uiHair;
+    };
+    EXPECT_GT(Hair(Screen()), 1000u);
 
-    // Body 1 hides the head slot (the parts file's rule): the hero's own head
-    // stays, the part's pixels go; another body shows it again.
+    // Body 1 hides the head slot (the parts file's rule): the part's pixels
+    // go (the robe's own hood covers the head); another body shows it again.
     pScene->SelectPart("Body", 1, {1, 1, 1, 1}, {1, 1, 1, 1}, true);
     EXPECT_TRUE(pHeadMesh->GetAppCulled());
     Show(pScene);
     SaveScreenshot("PreviewConnectedHeadHidden");
-    EXPECT_LT(Count(Silhouette(Screen())), uiWithHead);
+    EXPECT_EQ(Hair(Screen()), 0u);
     pScene->SelectPart("Body", 2, {1, 1, 1, 1}, {1, 1, 1, 1}, true);
     EXPECT_FALSE(pHeadMesh->GetAppCulled());
 

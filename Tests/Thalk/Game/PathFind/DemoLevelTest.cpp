@@ -5,6 +5,7 @@
 #include "Platform/Gamebryo/NiExtraData.h"
 #include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiNode.h"
+#include "Platform/Gamebryo/NiStream.h"
 #include "Thalk/Game/PathFind/PathFind.h"
 
 #include <gtest/gtest.h>
@@ -211,16 +212,107 @@ TEST(GameModels, TheCommittedModelsAreWhatTheGeneratorWrites)
         EXPECT_TRUE(ReadAll(kEntry.path().string()) == ReadAll(PROJECT + "/Data/" + strRelative))
             << strRelative << ": run SkarvelModelGen Tools/ModelGen/GameModels.txt Data";
     }
-    EXPECT_EQ(uiFiles, 5u + 3u + 3u * (24u + 5u + 2u) + 1u + 3u + 1u + 18u + 2u * 11u + 4u * 10u + 4u * 4u + 2u + 1u +
+    EXPECT_EQ(uiFiles, 5u + 3u + 3u * (24u + 6u + 2u) + 1u + 3u + 1u + 18u + 2u * 11u + 4u * 10u + 4u * 4u + 2u + 1u +
                            2u + 82u + 2u)
         << "the five levels (the demo, its room, the tutorial, the arena and the solo tutorial), the three skins' "
-           "lights, per hero its model, twenty-two clips, its KFM, five parts and "
+           "lights, per hero its model, twenty-two clips, its KFM, six costume parts (its special piece among them) "
+           "and "
            "two weapons, the Wizard's unnumbered hero part, the three common parts, the shadow, the match's eighteen "
            "ring models, per standing monster its model, nine clips and "
            "KFM, per patrol monster and "
            "boss its model, eight clips and KFM, the treasures of four worlds by four teams, the two crates, the bomb, "
            "the two traps, eighty-two FX and state-FX "
            "models and the hero preview's two scenes";
+}
+
+namespace
+{
+NiNodePtr LoadModel(const std::string& strPath)
+{
+    NiStream kStream;
+    if (!kStream.Load(strPath.c_str()) || kStream.GetObjectCount() == 0)
+        return nullptr;
+    return NiDynamicCast<NiNode>(kStream.GetObjectAt(0));
+}
+
+// The largest distance between the part's vertices deformed by the hero's
+// bones and the part's own.
+float Displacement(NiGeometry& kPart, NiNode& kHero, bool& bBound)
+{
+    NiSkinInstance* pSkin = kPart.GetSkinInstance();
+    bBound = pSkin != nullptr;
+    if (!bBound)
+        return 0.0f;
+    std::vector<NiNode*> vpBones;
+    for (NiNode* pBone : pSkin->GetBones())
+    {
+        NiNode* pHeroBone = pBone ? NiDynamicCast<NiNode>(kHero.GetObjectByName(pBone->GetNameString())) : nullptr;
+        bBound = bBound && pHeroBone != nullptr;
+        vpBones.push_back(pHeroBone);
+    }
+    std::vector<NiPoint3> vkDeformed;
+    if (!bBound)
+        return 0.0f;
+    pSkin->SetBones(vpBones);
+    bBound = pSkin->Deform(*kPart.GetModelData(), vkDeformed);
+    float fMost = 0.0f;
+    const std::vector<NiPoint3>& vkVertices = kPart.GetModelData()->GetVertices();
+    for (size_t i = 0; bBound && i < vkVertices.size(); ++i)
+        fMost = std::max(fMost, (vkDeformed[i] - vkVertices[i]).Length());
+    return fMost;
+}
+} // namespace
+
+TEST(GameModels, EveryCostumePartSitsOnItsClassSkeletonAndFollowsItsBones)
+{
+    // A part made for another build than its class's would stand off the
+    // hero's bones; one skinned to a bone the hero lacks would not follow.
+    // Each class part, merged into its hero standing in the bind pose, is
+    // drawn where it was made; with the head bowed, a head part moves along.
+    // Per class two costumes, two head pieces, its bearing and its special
+    // piece; the Wizard's Hero 1 besides.
+    for (const auto& [szClass, uiExpected] :
+         std::vector<std::pair<const char*, unsigned int>>{{"Wizard", 7u}, {"Thief", 6u}, {"Executioner", 6u}})
+    {
+        const std::string strFolder = PROJECT + "/Data/3d/Heroes/" + szClass + "/";
+        unsigned int uiParts = 0;
+        for (const auto& kEntry : std::filesystem::directory_iterator(strFolder))
+        {
+            const std::string strStem = kEntry.path().stem().string();
+            if (kEntry.path().extension() != ".nif" || strStem == szClass)
+                continue;
+            ++uiParts;
+            NiNodePtr spHero = LoadModel(strFolder + szClass + ".nif");
+            NiNodePtr spPart = LoadModel(kEntry.path().string());
+            ASSERT_NE(spHero, nullptr);
+            ASSERT_NE(spPart, nullptr) << strStem;
+            spHero->Update(0.0f);
+            auto* pMesh = NiDynamicCast<NiGeometry>(spPart->GetObjectByName(strStem + "Mesh"));
+            ASSERT_NE(pMesh, nullptr) << strStem;
+            EXPECT_NE(spPart->GetObjectByName(strStem), nullptr) << strStem;
+            bool bBound = false;
+            EXPECT_LT(Displacement(*pMesh, *spHero, bBound), 1e-4f) << strStem;
+            EXPECT_TRUE(bBound) << strStem << ": skinned to the hero's bones";
+            if (strStem.find("_Head_") == std::string::npos)
+                continue;
+            NiAVObject* pHead = spHero->GetObjectByName("Bip01 Head");
+            ASSERT_NE(pHead, nullptr);
+            pHead->SetRotate(NiQuaternion(0.5f, NiPoint3::UNIT_X).ToRotation());
+            spHero->Update(0.0f);
+            EXPECT_GT(Displacement(*pMesh, *spHero, bBound), 0.03f) << strStem << " stays where the head was";
+        }
+        EXPECT_EQ(uiParts, uiExpected) << szClass;
+    }
+    // A look the generator does not know, or a build out of bounds, writes nothing.
+    const ::Test::CTempDir kDir;
+    for (const char* szLine : {"costume Part.nif flying_carpet Look_0.tga\n",
+                               "costume Part.nif tunic Look_0.tga build 9 1 0 1 0\n", "costume Part.nif tunic\n"})
+    {
+        std::string strError;
+        EXPECT_FALSE(ModelGen::RunDescription(szLine, kDir.Path().string() + "/", strError, "")) << szLine;
+        EXPECT_FALSE(strError.empty()) << szLine;
+        EXPECT_FALSE(std::filesystem::exists(kDir.Path() / "Part.nif")) << szLine;
+    }
 }
 
 TEST(GameModels, EveryMonsterModelHasTheSequencesOfItsKindsClips)
