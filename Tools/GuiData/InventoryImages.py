@@ -8,6 +8,7 @@ the palette's colour buttons' mapping. Written
 by MakeGuiData.py through files()."""
 import os
 
+import CostumeImages
 import GuiXml
 import Pictograms as P
 from StartMenuLayouts import gui_atlas, imageset
@@ -149,6 +150,8 @@ def files():
             consumables(px, entries)
         elif name == "Grigris":
             charms(px, entries)
+        elif name == "Custo":
+            CostumeImages.paint(px, entries, ICON)
         out[os.path.join("Imagesets", name + ".tga")] = GuiXml.tga_bytes(px)
         out[os.path.join("Imagesets", name + ".imageset")] = imageset(name, regions)
     return out
