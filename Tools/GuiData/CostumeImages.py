@@ -2,8 +2,10 @@
 garment it is, in its colour over a dark ground, so that a player tells a
 class's costume from another class's by its cut and one costume of a class
 from the next by its collar, its sleeves, its hem and its trim. The Wizard
-wears long robes, the Thief a short hooded tunic over breeches, the
-Executioner a broad leather and iron harness. Painted by InventoryImages.py."""
+wears long robes (the novice's plain one, the starry one...), the Thief
+short tunics over breeches (the leather outfit, the hooded night outfit...),
+the Executioner mail, plates and iron on bare arms (the chain mail, the
+plate armour...). Painted by InventoryImages.py."""
 
 import math
 
@@ -79,19 +81,29 @@ def robe_trim(kind):
 
 COLLARS = ["hood", "standing", "v", "round"]
 SLEEVES = ["bell", "narrow", "mantle"]
-HEMS = ["straight", "points", "curved"]
+HEMS = ["straight", "points"]
 TRIMS = ["belt", "buttons", "stars", "band"]
 
 
-def robe(index, colour):
-    """The index-th of the Wizard's robes: every collar, sleeve and hem
-    together once before one comes back, each with a trim."""
-    collar, sleeves, hem = COLLARS[index % 4], SLEEVES[index % 3], HEMS[index // 12 % 3]
-    trim = TRIMS[(index + index // 4) % 4]
-    if hem != "straight" and trim == "band":
-        trim = "belt"
+def robe(collar, sleeves, hem, trim, colour):
     garment = [(robe_sleeves(sleeves), shade(colour, 0.8)), (robe_body(hem), colour)]
     return P.outlined(garment, 0.04) + robe_collar(collar, colour) + robe_trim(trim)
+
+
+def numbered_robe(index, colour):
+    """The index-th of the Wizard's numbered robes: every collar and sleeve
+    together once with a straight hem, then with a pointed one, each with a
+    trim."""
+    trim = TRIMS[(index + index // 4) % 4]
+    hem = HEMS[index // 12 % 2]
+    return robe(COLLARS[index % 4], SLEEVES[index % 3], hem, "belt" if hem != "straight" and trim == "band" else trim,
+                colour)
+
+
+# The hero screens' robes, their hems curved: the novice's plain robe, the
+# starry robe and two more.
+NAMED_ROBES = [("round", "narrow", "belt"), ("hood", "bell", "stars"), ("standing", "mantle", "buttons"),
+               ("v", "bell", "belt")]
 
 
 # ---- The Thief's tunics: short, over breeches and boots ----
@@ -109,16 +121,16 @@ def thief_costume(number, colour):
     dark = shade(colour, 0.4)
     arms = any_of(P.segment(0.35, 0.34, 0.22, 0.6, 0.1), P.segment(0.65, 0.34, 0.78, 0.6, 0.1))
     if number == 0:
-        # The hood up and a short cape to the waist.
+        # The leather outfit: the hood down round the neck, a belt with its pouch.
+        layers = [(arms, shade(colour, 0.8)), (tunic(), colour), (P.ellipse(0.5, 0.3, 0.16, 0.07), shade(colour, 0.7))]
+        return legs() + P.outlined(layers, 0.04) + [(box(0.25, 0.56, 0.75, 0.61), LEATHER),
+                                                    (box(0.6, 0.58, 0.7, 0.68), LEATHER),
+                                                    (P.disc(0.5, 0.585, 0.03), TRIM)]
+    if number == 1:
+        # The night outfit: the hood up and a short cape to the waist.
         layers = [(P.polygon([(0.3, 0.3), (0.7, 0.3), (0.84, 0.56), (0.16, 0.56)]), shade(colour, 0.7)),
                   (tunic(), colour), (P.disc(0.5, 0.22, 0.13), colour)]
         return legs() + P.outlined(layers, 0.04) + [(P.ellipse(0.5, 0.24, 0.07, 0.07), dark)]
-    if number == 1:
-        # The hood down round the neck, a belt with its pouch.
-        layers = [(arms, shade(colour, 0.8)), (tunic(), colour), (P.ellipse(0.5, 0.3, 0.16, 0.07), shade(colour, 0.7))]
-        return legs() + P.outlined(layers, 0.04) + [(box(0.28, 0.56, 0.72, 0.61), LEATHER),
-                                                    (box(0.6, 0.58, 0.7, 0.68), LEATHER),
-                                                    (P.disc(0.5, 0.585, 0.03), TRIM)]
     if number == 2:
         # A sleeveless jerkin to the thighs, laced up the front.
         layers = [(tunic(0.76), colour)]
@@ -140,13 +152,21 @@ def executioner_costume(number, colour):
     arms = any_of(P.segment(0.24, 0.34, 0.14, 0.66, 0.13), P.segment(0.76, 0.34, 0.86, 0.66, 0.13))
     skin = (196, 150, 120, 255)
     if number == 0:
-        # A long apron to the shins over the bare chest, on its straps.
-        apron = P.polygon([(0.34, 0.42), (0.66, 0.42), (0.74, 0.94), (0.26, 0.94)])
-        layers = [(arms, skin), (torso, skin), (apron, colour)]
-        return P.outlined(layers, 0.04) + [(P.segment(0.37, 0.42, 0.3, 0.28, 0.05), LEATHER),
-                                           (P.segment(0.63, 0.42, 0.7, 0.28, 0.05), LEATHER),
-                                           (box(0.26, 0.58, 0.74, 0.62), LEATHER)]
+        # Chain mail to the thighs with short sleeves, its rings in rows.
+        mail = P.polygon([(0.26, 0.28), (0.74, 0.28), (0.76, 0.8), (0.24, 0.8)])
+        sleeves = any_of(P.segment(0.26, 0.32, 0.19, 0.48, 0.16), P.segment(0.74, 0.32, 0.81, 0.48, 0.16))
+        rings = lambda u, v: mail(u, v) and math.hypot((u * 10 + (int(v * 10) % 2) * 0.5) % 1 - 0.5,
+                                                       (v * 10) % 1 - 0.5) < 0.22
+        layers = [(arms, skin), (sleeves, colour), (mail, colour)]
+        return P.outlined(layers, 0.04) + [(rings, dark)] + legs_short(LEATHER)
     if number == 1:
+        # Plate armour in bands from the neck to the thighs, iron on the arms.
+        plate = P.polygon([(0.26, 0.28), (0.74, 0.28), (0.72, 0.82), (0.28, 0.82)])
+        bands = [(box(0.27, v, 0.73, v + 0.03), shade(colour, 0.45)) for v in (0.4, 0.52, 0.64)]
+        layers = [(arms, IRON), (P.ellipse(0.24, 0.32, 0.12, 0.08), IRON), (P.ellipse(0.76, 0.32, 0.12, 0.08), IRON),
+                  (plate, colour)]
+        return P.outlined(layers, 0.04) + bands + legs_short(IRON)
+    if number == 2:
         # Spiked iron pauldrons and a chain round the waist.
         spikes = any_of(*[P.polygon([(cx - 0.05, 0.26), (cx + 0.05, 0.26), (cx + dx, 0.08)])
                           for cx, dx in ((0.2, -0.06), (0.3, 0.0), (0.7, 0.0), (0.8, 0.06))])
@@ -154,13 +174,6 @@ def executioner_costume(number, colour):
                   (P.ellipse(0.24, 0.32, 0.14, 0.09), IRON), (P.ellipse(0.76, 0.32, 0.14, 0.09), IRON)]
         chain = [(P.ring(0.3 + 0.08 * k, 0.66, 0.035, 0.025), IRON) for k in range(6)]
         return P.outlined(layers, 0.04) + chain + legs_short(dark)
-    if number == 2:
-        # Plate armour in bands from the neck to the thighs, iron on the arms.
-        plate = P.polygon([(0.26, 0.28), (0.74, 0.28), (0.72, 0.82), (0.28, 0.82)])
-        bands = [(box(0.27, v, 0.73, v + 0.03), shade(colour, 0.45)) for v in (0.4, 0.52, 0.64)]
-        layers = [(arms, IRON), (P.ellipse(0.24, 0.32, 0.12, 0.08), IRON), (P.ellipse(0.76, 0.32, 0.12, 0.08), IRON),
-                  (plate, colour)]
-        return P.outlined(layers, 0.04) + bands + legs_short(IRON)
     # The hood with its eye holes and a cape behind the shoulders.
     cape = P.polygon([(0.24, 0.28), (0.76, 0.28), (0.9, 0.9), (0.1, 0.9)])
     hood = P.polygon([(0.38, 0.32), (0.5, 0.04), (0.62, 0.32)])
@@ -173,24 +186,23 @@ def legs_short(colour):
     return [(any_of(box(0.33, 0.71, 0.46, 0.92), box(0.54, 0.71, 0.67, 0.92)), colour)]
 
 
-def layers(name, colour, wizard_index):
-    """The layers of the costume image "body_<class>_<number>"; the Wizard's
-    robes are told by their place among his costumes."""
-    _, hero_class, _ = name.split("_")
+def layers(name, colour, index):
+    """The layers of the costume image "body_<class>_<number>": the
+    Wizard's numbered robes ("body_wizard_07") by their place among them."""
+    _, hero_class, number = name.split("_")
     if hero_class == "wizard":
-        return robe(wizard_index, colour)
-    number = int(name.rsplit("_", 1)[1])
+        if len(number) == 1:
+            collar, sleeves, trim = NAMED_ROBES[int(number)]
+            return robe(collar, sleeves, "curved", trim, colour)
+        return numbered_robe(index, colour)
     if hero_class == "thief":
-        return thief_costume(number, colour)
-    return executioner_costume(number, colour)
+        return thief_costume(int(number), colour)
+    return executioner_costume(int(number), colour)
 
 
 def paint(px, entries, icon):
     """Paints each costume of entries [(name, colour)] over the inside of its
     framed icon, the n-th at n * icon across."""
-    wizard = 0
     for n, (name, colour) in enumerate(entries):
-        drawing = layers(name, colour, wizard)
-        if name.startswith("body_wizard_"):
-            wizard += 1
+        drawing = layers(name, colour, n)
         P.paint(px, (n * icon + 3, 3, icon - 6, icon - 6), [(lambda u, v: True, P.DARK)] + drawing)
