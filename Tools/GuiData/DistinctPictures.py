@@ -15,12 +15,12 @@ import CompetenceImages  # noqa: E402
 
 # Sets whose every picture names one thing a player picks or meets in a
 # match: the competences, the match's consumables, the treasure games, the
-# charms, the costumes of every class and the state effects on a hero, each
-# told by its drawing...
-SETS = CompetenceImages.IMAGESETS + ["Consommables", "MiniGames", "Grigris", "Custo", "Etats"]
-# ...and the special costumes and the weapons, whose colours are what set one
-# apart from another of its kind: two of them differ in their pixels.
-COLOURED_SETS = ["CustoSpe", "Weapon"]
+# charms, the costumes and the weapons of every class and the state effects
+# on a hero, each told by its drawing...
+SETS = CompetenceImages.IMAGESETS + ["Consommables", "MiniGames", "Grigris", "Custo", "Weapon", "Etats"]
+# ...and the special pieces, where each class's "no ornament" is one ring in
+# the class's colour: two of them differ in their pixels.
+COLOURED_SETS = ["CustoSpe"]
 # Sets of which only some pictures belong together: the marks of a spell
 # slot, the open and the closed slot, the ultimate's medal and the cross of a
 # spell out of reach.

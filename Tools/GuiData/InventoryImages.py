@@ -9,6 +9,7 @@ by MakeGuiData.py through files()."""
 import os
 
 import CostumeImages
+import EquipmentImages
 import GuiXml
 import Pictograms as P
 from StartMenuLayouts import gui_atlas, imageset
@@ -28,6 +29,10 @@ def hue(index, count, light=0):
 COSTUMES = [(90, 90, 200, 255), (200, 90, 200, 255), (90, 200, 200, 255), (200, 130, 60, 255)]
 
 
+# The guards and grips of the blades, the bands of the heavy weapons.
+WEAPON_COLOURS = [(210, 170, 60, 255), (160, 70, 200, 255), (60, 170, 200, 255)]
+
+
 def numbered(stem, count):
     return [("%s_wizard_%02d" % (stem, n), hue(n, count)) for n in range(1, count + 1)]
 
@@ -40,11 +45,19 @@ ITEMS = {
     "Grigris": [("grigris_wizard_charm%d" % n, (90 + 40 * n, 200 - 30 * n, 60, 255)) for n in range(4)] +
                # The luck charm each class's hero carries into a directly launched match: a sea green.
                [("grigris_%s_luck" % hero, (60, 190, 150, 255)) for hero in ("wizard", "thief", "executioner")],
-    "Weapon": numbered("weapon", 20),
+    # The Wizard's numbered staffs ("01" to "03" those of the hero screens'
+    # catalogue) and the other classes' weapons "01" to "03".
+    "Weapon": numbered("weapon", 20) + [("weapon_%s_%02d" % (hero, n), colour) for hero in ("thief", "executioner")
+                                        for n, colour in enumerate(WEAPON_COLOURS, 1)],
     # The hero-screens mode's costumes "0" to "3" of each class, one colour a costume.
     "Custo": numbered("body", 24) + [("body_%s_%d" % (hero, n), colour) for hero in ("wizard", "thief", "executioner")
                                      for n, colour in enumerate(COSTUMES)],
-    "CustoSpe": numbered("custospe", 7),
+    # The hero screens' special pieces "0" (no ornament) and "1" of each class.
+    "CustoSpe": numbered("custospe", 7) + [("custospe_%s_%d" % (hero, n), colour)
+                                           for hero, colour in (("wizard", (90, 90, 200, 255)),
+                                                                ("thief", (80, 70, 130, 255)),
+                                                                ("executioner", (160, 100, 55, 255)))
+                                           for n in (0, 1)],
     "Hero": [("hero_wizard_merlin", (200, 180, 90, 255))],
 }
 # Shared with other modules' pictures: stacked into their atlases.
@@ -152,6 +165,8 @@ def files():
             charms(px, entries)
         elif name == "Custo":
             CostumeImages.paint(px, entries, ICON)
+        elif name in ("Weapon", "CustoSpe"):
+            EquipmentImages.paint(px, entries, ICON)
         out[os.path.join("Imagesets", name + ".tga")] = GuiXml.tga_bytes(px)
         out[os.path.join("Imagesets", name + ".imageset")] = imageset(name, regions)
     return out
