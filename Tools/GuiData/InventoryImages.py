@@ -2,10 +2,12 @@
 HSlotIcon), the colour pick marker ("Boutons" ColorPick), and the item image
 sets the rack, mission and custo slots name ("Consommables", "Grigris",
 "Weapon", "Custo", "CustoSpe", "Hero"), one picture for each item the
-scripted game center serves (Tests/Support/GameCenter/ScriptedInventory.cpp, and the costumes of its hero screens)
-and for the elixirs and charms of the match's inventory;
-the palette's colour buttons' mapping. Written
-by MakeGuiData.py through files()."""
+scripted game center serves (Tests/Support/GameCenter/ScriptedInventory.cpp,
+and the costumes, special pieces and weapons of its hero screens) and for
+the elixirs and charms of the match's inventory, the costumes drawn by
+CostumeImages.py, the weapons and pieces by EquipmentImages.py; the
+palette's colour buttons' mapping. Written by MakeGuiData.py through
+files()."""
 import os
 
 import CostumeImages
