@@ -38,7 +38,8 @@ public:
     Parameters GetFxParameters(const Thalk::FX&) const override { return Parameters(); }
     bool HasImage(const std::string& strSet, const std::string& strImage) const override
     {
-        return CEGUI::ImageManager::getSingleton().isDefined(strSet + "/" + strImage);
+        return CEGUI::ImageManager::getSingletonPtr() != nullptr &&
+               CEGUI::ImageManager::getSingleton().isDefined(strSet + "/" + strImage);
     }
     void AddFxToPreload(const std::string&) override {}
 };
@@ -72,8 +73,8 @@ protected:
             pData->ClearOwnedCustoIds();
             pData->ClearHeroes();
         }
-        CStartMenuTest::TearDown();
         Thalk::SetItemHost(m_pPreviousHost);
+        CStartMenuTest::TearDown();
     }
 
     void Press(const char* szButton)
