@@ -82,7 +82,8 @@ def robe_trim(kind):
 COLLARS = ["hood", "standing", "v", "round"]
 SLEEVES = ["bell", "narrow", "mantle"]
 HEMS = ["straight", "points"]
-TRIMS = ["belt", "buttons", "stars", "band"]
+# The first numbered robe ("01") is the starry robe.
+TRIMS = ["stars", "belt", "buttons", "band"]
 
 
 def robe(collar, sleeves, hem, trim, colour):
@@ -100,10 +101,9 @@ def numbered_robe(index, colour):
                 colour)
 
 
-# The hero screens' robes, their hems curved: the novice's plain robe, the
-# starry robe and two more.
-NAMED_ROBES = [("round", "narrow", "belt"), ("hood", "bell", "stars"), ("standing", "mantle", "buttons"),
-               ("v", "bell", "belt")]
+# The robes "0" to "3", their hems curved: the novice's plain robe first.
+NAMED_ROBES = [("round", "narrow", "belt"), ("hood", "mantle", "belt"), ("standing", "bell", "buttons"),
+               ("v", "narrow", "belt")]
 
 
 # ---- The Thief's tunics: short, over breeches and boots ----
@@ -118,40 +118,47 @@ def tunic(hips=0.68):
 
 
 def thief_costume(number, colour):
+    """The Thief's costume "0", "01" or "1" to "3"."""
     dark = shade(colour, 0.4)
     arms = any_of(P.segment(0.35, 0.34, 0.22, 0.6, 0.1), P.segment(0.65, 0.34, 0.78, 0.6, 0.1))
-    if number == 0:
+    if number == "0":
         # The leather outfit: the hood down round the neck, a belt with its pouch.
         layers = [(arms, shade(colour, 0.8)), (tunic(), colour), (P.ellipse(0.5, 0.3, 0.16, 0.07), shade(colour, 0.7))]
         return legs() + P.outlined(layers, 0.04) + [(box(0.25, 0.56, 0.75, 0.61), LEATHER),
                                                     (box(0.6, 0.58, 0.7, 0.68), LEATHER),
                                                     (P.disc(0.5, 0.585, 0.03), TRIM)]
-    if number == 1:
+    if number == "01":
         # The night outfit: the hood up and a short cape to the waist.
         layers = [(P.polygon([(0.3, 0.3), (0.7, 0.3), (0.84, 0.56), (0.16, 0.56)]), shade(colour, 0.7)),
                   (tunic(), colour), (P.disc(0.5, 0.22, 0.13), colour)]
         return legs() + P.outlined(layers, 0.04) + [(P.ellipse(0.5, 0.24, 0.07, 0.07), dark)]
-    if number == 2:
+    if number == "1":
         # A sleeveless jerkin to the thighs, laced up the front.
         layers = [(tunic(0.76), colour)]
         laces = [(P.segment(0.46, v, 0.54, v + 0.07, 0.035), LEATHER) for v in (0.34, 0.48, 0.62)] + \
                 [(P.segment(0.54, v, 0.46, v + 0.07, 0.035), LEATHER) for v in (0.34, 0.48, 0.62)]
         return legs() + P.outlined(layers, 0.04) + laces
-    # A long coat split to the knees, the face masked by a scarf.
-    coat = P.minus(P.polygon([(0.34, 0.3), (0.66, 0.3), (0.76, 0.84), (0.24, 0.84)]),
-                   P.polygon([(0.5, 0.56), (0.58, 0.86), (0.42, 0.86)]))
-    layers = [(arms, shade(colour, 0.8)), (coat, colour), (box(0.4, 0.16, 0.6, 0.3), shade(colour, 0.6))]
-    return legs() + P.outlined(layers, 0.04) + [(box(0.42, 0.2, 0.58, 0.23), P.PARCHMENT)]
+    if number == "2":
+        # A long coat split to the knees, the face masked by a scarf.
+        coat = P.minus(P.polygon([(0.34, 0.3), (0.66, 0.3), (0.76, 0.84), (0.24, 0.84)]),
+                       P.polygon([(0.5, 0.56), (0.58, 0.86), (0.42, 0.86)]))
+        layers = [(arms, shade(colour, 0.8)), (coat, colour), (box(0.4, 0.16, 0.6, 0.3), shade(colour, 0.6))]
+        return legs() + P.outlined(layers, 0.04) + [(box(0.42, 0.2, 0.58, 0.23), P.PARCHMENT)]
+    # A jerkin with a standing collar, studs on its shoulders and a sash.
+    layers = [(arms, shade(colour, 0.8)), (tunic(), colour), (box(0.38, 0.2, 0.62, 0.31), shade(colour, 0.7))]
+    studs = [(P.disc(x, 0.36, 0.03), P.STEEL) for x in (0.36, 0.42, 0.58, 0.64)]
+    return legs() + P.outlined(layers, 0.04) + studs + [(P.segment(0.3, 0.38, 0.7, 0.66, 0.06), LEATHER)]
 
 
 # ---- The Executioner's harnesses: broad shoulders, bare arms, iron ----
 
 def executioner_costume(number, colour):
+    """The Executioner's costume "0", "01" or "1" to "3"."""
     dark = shade(colour, 0.4)
     torso = P.polygon([(0.26, 0.28), (0.74, 0.28), (0.7, 0.7), (0.3, 0.7)])
     arms = any_of(P.segment(0.24, 0.34, 0.14, 0.66, 0.13), P.segment(0.76, 0.34, 0.86, 0.66, 0.13))
     skin = (196, 150, 120, 255)
-    if number == 0:
+    if number == "0":
         # Chain mail to the thighs with short sleeves, its rings in rows.
         mail = P.polygon([(0.26, 0.28), (0.74, 0.28), (0.76, 0.8), (0.24, 0.8)])
         sleeves = any_of(P.segment(0.26, 0.32, 0.19, 0.48, 0.16), P.segment(0.74, 0.32, 0.81, 0.48, 0.16))
@@ -159,14 +166,14 @@ def executioner_costume(number, colour):
                                                        (v * 10) % 1 - 0.5) < 0.22
         layers = [(arms, skin), (sleeves, colour), (mail, colour)]
         return P.outlined(layers, 0.04) + [(rings, dark)] + legs_short(LEATHER)
-    if number == 1:
+    if number == "01":
         # Plate armour in bands from the neck to the thighs, iron on the arms.
         plate = P.polygon([(0.26, 0.28), (0.74, 0.28), (0.72, 0.82), (0.28, 0.82)])
         bands = [(box(0.27, v, 0.73, v + 0.03), shade(colour, 0.45)) for v in (0.4, 0.52, 0.64)]
         layers = [(arms, IRON), (P.ellipse(0.24, 0.32, 0.12, 0.08), IRON), (P.ellipse(0.76, 0.32, 0.12, 0.08), IRON),
                   (plate, colour)]
         return P.outlined(layers, 0.04) + bands + legs_short(IRON)
-    if number == 2:
+    if number == "1":
         # Spiked iron pauldrons and a chain round the waist.
         spikes = any_of(*[P.polygon([(cx - 0.05, 0.26), (cx + 0.05, 0.26), (cx + dx, 0.08)])
                           for cx, dx in ((0.2, -0.06), (0.3, 0.0), (0.7, 0.0), (0.8, 0.06))])
@@ -174,6 +181,12 @@ def executioner_costume(number, colour):
                   (P.ellipse(0.24, 0.32, 0.14, 0.09), IRON), (P.ellipse(0.76, 0.32, 0.14, 0.09), IRON)]
         chain = [(P.ring(0.3 + 0.08 * k, 0.66, 0.035, 0.025), IRON) for k in range(6)]
         return P.outlined(layers, 0.04) + chain + legs_short(dark)
+    if number == "3":
+        # A leather harness crossed over the bare chest, breeches of the colour.
+        harness = any_of(P.segment(0.3, 0.3, 0.68, 0.68, 0.07), P.segment(0.7, 0.3, 0.32, 0.68, 0.07))
+        layers = [(arms, skin), (torso, skin), (any_of(box(0.3, 0.66, 0.7, 0.76), box(0.32, 0.7, 0.47, 0.92),
+                                                       box(0.53, 0.7, 0.68, 0.92)), colour)]
+        return P.outlined(layers, 0.04) + [(harness, colour), (P.disc(0.5, 0.49, 0.05), P.STEEL)]
     # The hood with its eye holes and a cape behind the shoulders.
     cape = P.polygon([(0.24, 0.28), (0.76, 0.28), (0.9, 0.9), (0.1, 0.9)])
     hood = P.polygon([(0.38, 0.32), (0.5, 0.04), (0.62, 0.32)])
@@ -196,8 +209,8 @@ def layers(name, colour, index):
             return robe(collar, sleeves, "curved", trim, colour)
         return numbered_robe(index, colour)
     if hero_class == "thief":
-        return thief_costume(int(number), colour)
-    return executioner_costume(int(number), colour)
+        return thief_costume(number, colour)
+    return executioner_costume(number, colour)
 
 
 def paint(px, entries, icon):

@@ -1,8 +1,9 @@
 """The weapons' pictures of the "Weapon" set and the special pieces' of
 "CustoSpe", each drawn as what it is over a dark ground, its colour on the
-part that sets it apart: the Wizard's staffs by their heads (the crystal
-staff's crystal, an orb, a crescent...) and shafts, the Thief's blades (the
-twin blades crossed), the Executioner's cleaver, axe and mace; the Wizard's
+part that sets it apart: the Wizard's staffs by their heads (the oak staff's
+knot, the crystal staff's crystal, an orb, a crescent...) and shafts, the
+Thief's blades (the short dagger, the twin blades crossed) and stars, the
+Executioner's axe, cleaver, mace and hammer; the Wizard's
 hats, amulets and scarves, the Thief's shadow cloak, the Executioner's
 leather apron, and for "No ornament" a ring in dashes round nothing. Painted
 by InventoryImages.py."""
@@ -66,34 +67,49 @@ def dagger(ax, ay, bx, by, colour, scale=0.8):
     return [layers[0], (layers[1][0], colour), (layers[2][0], P.WOOD), (layers[3][0], colour)]
 
 
+def oak_staff():
+    """The Wizard's own staff, "staff": all oak, its head a knot of roots."""
+    knot = any_of(P.disc(0.66, 0.26, 0.1), P.disc(0.76, 0.18, 0.06), P.disc(0.56, 0.16, 0.06))
+    return P.outlined([(P.segment(0.22, 0.9, 0.64, 0.34, 0.08), P.WOOD), (knot, P.WOOD)], 0.04) + [
+        (P.ring(0.66, 0.26, 0.05, 0.03), P.DARK)]
+
+
 def thief_weapon(number, colour):
-    if number == 1:
+    if number == "dagger":
+        # The short dagger, point up.
+        return P.outlined(dagger(0.3, 0.8, 0.66, 0.3, colour, 0.9), 0.04)
+    if number == "01":
         # The twin blades, crossed.
         return P.outlined(dagger(0.2, 0.85, 0.8, 0.18, colour) + dagger(0.8, 0.85, 0.2, 0.18, colour), 0.04)
-    if number == 2:
-        # A long dagger upright.
-        return P.outlined(dagger(0.5, 0.9, 0.5, 0.1, colour, 1.1), 0.04)
-    # A curved blade.
-    blade = lambda u, v: v < 0.72 and abs(math.hypot(u - 0.8, v - 0.72) - 0.5) < 0.06 and u < 0.8
-    return P.outlined([(blade, P.STEEL), (P.segment(0.3, 0.7, 0.3, 0.92, 0.08), colour),
-                       (P.segment(0.2, 0.72, 0.42, 0.72, 0.06), colour)], 0.04)
+    if number == "02":
+        # A curved blade.
+        blade = lambda u, v: v < 0.72 and abs(math.hypot(u - 0.8, v - 0.72) - 0.5) < 0.06 and u < 0.8
+        return P.outlined([(blade, P.STEEL), (P.segment(0.3, 0.7, 0.3, 0.92, 0.08), colour),
+                           (P.segment(0.2, 0.72, 0.42, 0.72, 0.06), colour)], 0.04)
+    # Throwing stars.
+    return P.outlined([(P.star(0.38, 0.4, 0.24, 4, 0.35), P.STEEL), (P.star(0.68, 0.7, 0.18, 4, 0.35), P.STEEL),
+                       (P.disc(0.38, 0.4, 0.05), colour), (P.disc(0.68, 0.7, 0.04), colour)], 0.04)
 
 
 def executioner_weapon(number, colour):
     haft = (P.segment(0.3, 0.92, 0.62, 0.12, 0.07), P.WOOD)
-    if number == 1:
+    if number == "axe":
+        # The broad axe: a half moon of steel on a long haft.
+        blade = P.minus(P.disc(0.62, 0.3, 0.26), lambda u, v: u < 0.6)
+        return P.outlined([haft, (blade, P.STEEL), (P.segment(0.52, 0.36, 0.66, 0.22, 0.1), colour)], 0.04)
+    if number == "01":
         # The great cleaver: a broad square blade on a short haft.
         blade = P.polygon([(0.3, 0.12), (0.82, 0.12), (0.82, 0.56), (0.36, 0.56)])
         return P.outlined([(P.segment(0.2, 0.92, 0.34, 0.5, 0.08), P.WOOD), (blade, P.STEEL),
                            (box(0.3, 0.12, 0.82, 0.18), colour), (P.disc(0.72, 0.24, 0.04), P.DARK)], 0.04)
-    if number == 2:
-        # The broad axe: a half moon of steel on a long haft.
-        blade = P.minus(P.disc(0.62, 0.3, 0.26), lambda u, v: u < 0.6)
-        return P.outlined([haft, (blade, P.STEEL), (P.segment(0.52, 0.36, 0.66, 0.22, 0.1), colour)], 0.04)
-    # A spiked mace.
-    spikes = any_of(*[P.segment(0.62, 0.3, 0.62 + 0.22 * math.cos(k * math.pi / 4), 0.3 + 0.22 * math.sin(k * math.pi / 4),
-                                0.05) for k in range(8)])
-    return P.outlined([haft, (spikes, P.STEEL), (P.disc(0.62, 0.3, 0.15), colour)], 0.04)
+    if number == "02":
+        # A spiked mace.
+        spikes = any_of(*[P.segment(0.62, 0.3, 0.62 + 0.22 * math.cos(k * math.pi / 4),
+                                    0.3 + 0.22 * math.sin(k * math.pi / 4), 0.05) for k in range(8)])
+        return P.outlined([haft, (spikes, P.STEEL), (P.disc(0.62, 0.3, 0.15), colour)], 0.04)
+    # A war hammer: a block of iron across the haft.
+    head = P.polygon([(0.4, 0.14), (0.56, 0.04), (0.86, 0.36), (0.7, 0.46)])
+    return P.outlined([haft, (head, P.STEEL), (P.segment(0.5, 0.2, 0.74, 0.4, 0.06), colour)], 0.04)
 
 
 # ---- The special pieces ----
@@ -154,8 +170,8 @@ def layers(name, colour, index):
     kind, hero_class, number = name.split("_")
     if kind == "weapon":
         if hero_class == "wizard":
-            return staff(index, colour)
-        return (thief_weapon if hero_class == "thief" else executioner_weapon)(int(number), colour)
+            return oak_staff() if number == "staff" else staff(index, colour)
+        return (thief_weapon if hero_class == "thief" else executioner_weapon)(number, colour)
     if hero_class == "wizard" and len(number) == 2:
         return PIECES[index % len(PIECES)](colour)
     return special_piece(hero_class, int(number), colour)

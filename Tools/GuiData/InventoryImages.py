@@ -32,7 +32,7 @@ COSTUMES = [(90, 90, 200, 255), (200, 90, 200, 255), (90, 200, 200, 255), (200, 
 
 
 # The guards and grips of the blades, the bands of the heavy weapons.
-WEAPON_COLOURS = [(210, 170, 60, 255), (160, 70, 200, 255), (60, 170, 200, 255)]
+WEAPON_COLOURS = [(200, 60, 60, 255), (210, 170, 60, 255), (160, 70, 200, 255), (60, 170, 200, 255)]
 
 
 def numbered(stem, count):
@@ -48,12 +48,17 @@ ITEMS = {
                # The luck charm each class's hero carries into a directly launched match: a sea green.
                [("grigris_%s_luck" % hero, (60, 190, 150, 255)) for hero in ("wizard", "thief", "executioner")],
     # The Wizard's numbered staffs ("01" to "03" those of the hero screens'
-    # catalogue) and the other classes' weapons "01" to "03".
-    "Weapon": numbered("weapon", 20) + [("weapon_%s_%02d" % (hero, n), colour) for hero in ("thief", "executioner")
-                                        for n, colour in enumerate(WEAPON_COLOURS, 1)],
+    # catalogue), every class's weapon of the game's own catalogue (the staff,
+    # the dagger, the axe) and the other classes' weapons "01" to "03".
+    "Weapon": numbered("weapon", 20) + [("weapon_wizard_staff", P.WOOD)] +
+              [("weapon_%s_%s" % (hero, number), colour) for hero, own in (("thief", "dagger"), ("executioner", "axe"))
+               for number, colour in zip([own, "01", "02", "03"], WEAPON_COLOURS)],
     # The hero-screens mode's costumes "0" to "3" of each class, one colour a costume.
     "Custo": numbered("body", 24) + [("body_%s_%d" % (hero, n), colour) for hero in ("wizard", "thief", "executioner")
-                                     for n, colour in enumerate(COSTUMES)],
+                                     for n, colour in enumerate(COSTUMES)] +
+             # The other classes' second costume of their own customisation data, the Wizard's
+             # being his first numbered one.
+             [("body_thief_01", (70, 60, 150, 255)), ("body_executioner_01", (150, 165, 195, 255))],
     # The hero screens' special pieces "0" (no ornament) and "1" of each class.
     "CustoSpe": numbered("custospe", 7) + [("custospe_%s_%d" % (hero, n), colour)
                                            for hero, colour in (("wizard", (90, 90, 200, 255)),
