@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when two pictures of one of the item, competence or event image sets
-look alike: a player tells a spell, an item or a game by its picture, so each
+"""Fails when two pictures of one of the item, costume, competence, state or
+event image sets look alike: a player tells a spell, an item or a game by its picture, so each
 one differs from every other of its set in a share of its pixels, and in its
 outline: the same drawing in other colours is alike too.
     Tools/GuiData/DistinctPictures.py Data/Gui"""
@@ -14,12 +14,13 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import CompetenceImages  # noqa: E402
 
 # Sets whose every picture names one thing a player picks or meets in a
-# match: the competences, the match's consumables, the treasure games and the
-# charms, each told by its drawing...
-SETS = CompetenceImages.IMAGESETS + ["Consommables", "MiniGames", "Grigris"]
-# ...and the special costumes and the weapons, whose colours are what set one
-# apart from another of its kind: two of them differ in their pixels.
-COLOURED_SETS = ["CustoSpe", "Weapon"]
+# match: the competences, the match's consumables, the treasure games, the
+# charms, the costumes and the weapons of every class and the state effects
+# on a hero, each told by its drawing...
+SETS = CompetenceImages.IMAGESETS + ["Consommables", "MiniGames", "Grigris", "Custo", "Weapon", "Etats"]
+# ...and the special pieces, where each class's "no ornament" is one ring in
+# the class's colour: two of them differ in their pixels.
+COLOURED_SETS = ["CustoSpe"]
 # Sets of which only some pictures belong together: the marks of a spell
 # slot, the open and the closed slot, the ultimate's medal and the cross of a
 # spell out of reach.

@@ -134,8 +134,9 @@ def carac():
 
 def custo():
     # Each slot's colour button under it, tall enough to click (the panel is
-    # 80 pixels high at 1024 x 768).
-    slots = [image("CustoSlot%d" % n, area(0.05 + (n - 1) * 0.3, 0.3, 0.25, 0.48), None, [],
+    # 80 pixels high at 1024 x 768); each slot as wide as high there, over the
+    # middle of its button, so that a costume's picture is not stretched.
+    slots = [image("CustoSlot%d" % n, area(0.085 + (n - 1) * 0.3, 0.3, 0.18, 0.48), None, [],
                    [text("Count", area(0.6, 0.6, 0.4, 0.4))] if n == 1 else []) for n in (1, 2, 3)]
     colours = [button(name, area(0.05 + n * 0.3, 0.8, 0.25, 0.16), "",
                       [image("Pick", area(0.7, 0.1, 0.25, 0.8), None, [("Visible", "false")])])

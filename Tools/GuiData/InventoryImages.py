@@ -2,12 +2,16 @@
 HSlotIcon), the colour pick marker ("Boutons" ColorPick), and the item image
 sets the rack, mission and custo slots name ("Consommables", "Grigris",
 "Weapon", "Custo", "CustoSpe", "Hero"), one picture for each item the
-scripted game center serves (Tests/Support/GameCenter/ScriptedInventory.cpp, and the costumes of its hero screens)
-and for the elixirs and charms of the match's inventory;
-the palette's colour buttons' mapping. Written
-by MakeGuiData.py through files()."""
+scripted game center serves (Tests/Support/GameCenter/ScriptedInventory.cpp,
+and the costumes, special pieces and weapons of its hero screens) and for
+the elixirs and charms of the match's inventory, the costumes drawn by
+CostumeImages.py, the weapons and pieces by EquipmentImages.py; the
+palette's colour buttons' mapping. Written by MakeGuiData.py through
+files()."""
 import os
 
+import CostumeImages
+import EquipmentImages
 import GuiXml
 import Pictograms as P
 from StartMenuLayouts import gui_atlas, imageset
@@ -27,6 +31,10 @@ def hue(index, count, light=0):
 COSTUMES = [(90, 90, 200, 255), (200, 90, 200, 255), (90, 200, 200, 255), (200, 130, 60, 255)]
 
 
+# The guards and grips of the blades, the bands of the heavy weapons.
+WEAPON_COLOURS = [(200, 60, 60, 255), (210, 170, 60, 255), (160, 70, 200, 255), (60, 170, 200, 255)]
+
+
 def numbered(stem, count):
     return [("%s_wizard_%02d" % (stem, n), hue(n, count)) for n in range(1, count + 1)]
 
@@ -39,11 +47,24 @@ ITEMS = {
     "Grigris": [("grigris_wizard_charm%d" % n, (90 + 40 * n, 200 - 30 * n, 60, 255)) for n in range(4)] +
                # The luck charm each class's hero carries into a directly launched match: a sea green.
                [("grigris_%s_luck" % hero, (60, 190, 150, 255)) for hero in ("wizard", "thief", "executioner")],
-    "Weapon": numbered("weapon", 20),
+    # The Wizard's numbered staffs ("01" to "03" those of the hero screens'
+    # catalogue), every class's weapon of the game's own catalogue (the staff,
+    # the dagger, the axe) and the other classes' weapons "01" to "03".
+    "Weapon": numbered("weapon", 20) + [("weapon_wizard_staff", P.WOOD)] +
+              [("weapon_%s_%s" % (hero, number), colour) for hero, own in (("thief", "dagger"), ("executioner", "axe"))
+               for number, colour in zip([own, "01", "02", "03"], WEAPON_COLOURS)],
     # The hero-screens mode's costumes "0" to "3" of each class, one colour a costume.
     "Custo": numbered("body", 24) + [("body_%s_%d" % (hero, n), colour) for hero in ("wizard", "thief", "executioner")
-                                     for n, colour in enumerate(COSTUMES)],
-    "CustoSpe": numbered("custospe", 7),
+                                     for n, colour in enumerate(COSTUMES)] +
+             # The other classes' second costume of their own customisation data, the Wizard's
+             # being his first numbered one.
+             [("body_thief_01", (70, 60, 150, 255)), ("body_executioner_01", (150, 165, 195, 255))],
+    # The hero screens' special pieces "0" (no ornament) and "1" of each class.
+    "CustoSpe": numbered("custospe", 7) + [("custospe_%s_%d" % (hero, n), colour)
+                                           for hero, colour in (("wizard", (90, 90, 200, 255)),
+                                                                ("thief", (80, 70, 130, 255)),
+                                                                ("executioner", (160, 100, 55, 255)))
+                                           for n in (0, 1)],
     "Hero": [("hero_wizard_merlin", (200, 180, 90, 255))],
 }
 # Shared with other modules' pictures: stacked into their atlases.
@@ -149,6 +170,10 @@ def files():
             consumables(px, entries)
         elif name == "Grigris":
             charms(px, entries)
+        elif name == "Custo":
+            CostumeImages.paint(px, entries, ICON)
+        elif name in ("Weapon", "CustoSpe"):
+            EquipmentImages.paint(px, entries, ICON)
         out[os.path.join("Imagesets", name + ".tga")] = GuiXml.tga_bytes(px)
         out[os.path.join("Imagesets", name + ".imageset")] = imageset(name, regions)
     return out

@@ -13,6 +13,7 @@ import statefx  # noqa: E402 (the state effects whose icons the hero panel shows
 import ChatLayouts
 import GuiXml
 import MatchLayouts
+import StateImages
 
 window = GuiXml.window
 plain = ChatLayouts.plain
@@ -162,28 +163,17 @@ def hachures():
     return px, images
 
 
-# The effect icons' colours by family: good ones green and blue, bad ones red and purple.
-FAMILY_COLOURS = {"Augmentation": (60, 170, 255, 255), "Benediction": (70, 200, 90, 255),
-                  "Reduction": (230, 140, 40, 255), "Malediction": (170, 50, 190, 255),
-                  "Alteration": (230, 40, 40, 255), "Divers": (200, 200, 200, 255)}
-
-
 def etats():
-    """"State_<logo>" for each state effect: a framed square of its family's colour with a
-    stripe pattern of its own, so that two effects of one family still differ."""
-    names = [name for name, *_ in statefx.STATE_FX]
+    """"State_<logo>" for each state effect, ten a row: its family's colour and
+    a sign of what it does (StateImages.py)."""
     columns = 10
-    px = [[(0, 0, 0, 0)] * (columns * 26) for _ in range(((len(names) + columns - 1) // columns) * 26)]
+    rows = (len(statefx.STATE_FX) + columns - 1) // columns
+    px = [[(0, 0, 0, 0)] * (columns * 26) for _ in range(rows * 26)]
     images = {}
     for index, (name, _, family, *_rest) in enumerate(statefx.STATE_FX):
         x0, y0 = (index % columns) * 26, (index // columns) * 26
-        colour = FAMILY_COLOURS.get(family, (200, 200, 200, 255))
-        for y in range(24):
-            for x in range(24):
-                edge = x < 2 or y < 2 or x >= 22 or y >= 22
-                stripe = (x + y * (index % 3 + 1)) % 7 < 2
-                px[y0 + y][x0 + x] = (240, 210, 140, 255) if edge else (colour if not stripe else (40, 30, 20, 255))
-        images["State_" + name] = (x0, y0, 24, 24)
+        StateImages.icon(px, x0, y0, name, family)
+        images["State_" + name] = (x0, y0, StateImages.SIZE, StateImages.SIZE)
     return px, images
 
 

@@ -179,15 +179,26 @@ TEXT=232,216,176
 for shot in palette refused; do
     [ "$(share "$WORK/$shot.png" 40,525,25,25:95,67,44)" -ge 50 ] || fail "the weapon's Left button is covered in $shot"
 done
-# Home (Tools/GuiData/HomeLayouts.py, InventoryImages.py's costume colours):
-# the custo bar's costume slot (235..275 x 120..160) and the rack's sixth
-# slot (768..808 x 214..254) swap the offered "0" in blue and the "1" in
-# magenta; Tibo's bought "2" in cyan, Hugo's "1" after the restart.
+# Home (Tools/GuiData/HomeLayouts.py, InventoryImages.py's costume colours,
+# CostumeImages.py's drawings): the custo bar's costume slot (235..275 x
+# 120..160) and the rack's sixth slot (768..808 x 214..254) swap the offered
+# "0" in blue and the "1" in magenta; Tibo's bought "2" in cyan, Hugo's "1"
+# after the restart. A costume is drawn on a dark ground: its colour takes a
+# tenth of the slot and no other costume's colour shows there.
 BLUE=90,90,200
 MAGENTA=200,90,200
 CYAN=90,200,200
 COSTUME=235,120,40,40
-[ "$(share "$WORK/rack.png" "$COSTUME:$BLUE")" -ge 50 ] && [ "$(share "$WORK/rack.png" "768,214,40,40:$MAGENTA")" -ge 50 ] ||
+# wears <picture> <region> <colour>
+wears()
+{
+    local colour
+    [ "$(share "$1" "$2:$3")" -ge 10 ] || return 1
+    for colour in $BLUE $MAGENTA $CYAN; do
+        [ "$colour" = "$3" ] || [ "$(share "$1" "$2:$colour")" -eq 0 ] || return 1
+    done
+}
+wears "$WORK/rack.png" "$COSTUME" "$BLUE" && wears "$WORK/rack.png" 768,214,40,40 "$MAGENTA" ||
     fail "before the drag, Hugo does not wear the offered costume and the rack hold his \"1\""
 # The chat panel under the players group's (Tools/GuiData/ChatLayouts.py),
 # back after hero creations made from home: its second tab's caption
@@ -201,10 +212,10 @@ for centre in 550 607 664 721 778 835 892; do
     [ "$(share "$WORK/rack.png" "$((centre - 9)),174,4,9:$TEXT")" -ge 5 ] ||
         fail "the inventory's filter tab at $centre has no caption"
 done
-[ "$(share "$WORK/dressed.png" "$COSTUME:$MAGENTA")" -ge 50 ] && [ "$(share "$WORK/dressed.png" "768,214,40,40:$BLUE")" -ge 50 ] ||
+wears "$WORK/dressed.png" "$COSTUME" "$MAGENTA" && wears "$WORK/dressed.png" 768,214,40,40 "$BLUE" ||
     fail "the drag did not put the costume \"1\" on Hugo"
-[ "$(share "$WORK/again.png" "$COSTUME:$CYAN")" -ge 50 ] || fail "Tibo does not wear the bought costume after the restart"
-[ "$(share "$WORK/hugo.png" "$COSTUME:$MAGENTA")" -ge 50 ] || fail "Hugo does not wear the dragged costume after the restart"
+wears "$WORK/again.png" "$COSTUME" "$CYAN" || fail "Tibo does not wear the bought costume after the restart"
+wears "$WORK/hugo.png" "$COSTUME" "$MAGENTA" || fail "Hugo does not wear the dragged costume after the restart"
 # The left menu's money (14..60 x 186..203) reads "900" after the restart:
 # three digits end left of x 45.
 [ "$(share "$WORK/again.png" 14,186,30,17:$TEXT)" -ge 5 ] && [ "$(share "$WORK/again.png" 45,186,15,17:$TEXT)" -eq 0 ] ||

@@ -3,6 +3,7 @@
 #include "DelvornHeroDialect.pb.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Game/Actors/Items/ItemInfo.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -28,6 +29,21 @@ Thalk::GC::Hero::Equipable Weapon(std::uint32_t uiId, const char* szName, float 
     return kWeapon;
 }
 
+// The items' pictures are the GUI's images, as in the game.
+class CGuiImagesHost : public Thalk::CItemHost
+{
+public:
+    const Thalk::FX* FindFx(const std::string&) const override { return nullptr; }
+    std::string GetFxName(const Thalk::FX&) const override { return std::string(); }
+    Parameters GetFxParameters(const Thalk::FX&) const override { return Parameters(); }
+    bool HasImage(const std::string& strSet, const std::string& strImage) const override
+    {
+        return CEGUI::ImageManager::getSingletonPtr() != nullptr &&
+               CEGUI::ImageManager::getSingleton().isDefined(strSet + "/" + strImage);
+    }
+    void AddFxToPreload(const std::string&) override {}
+};
+
 // The custom-hero screen of a Wizard whose class offers three weapons, the
 // first owned, without a 3D preview (no renderer here).
 class CustomHeroScreen : public CStartMenuTest
@@ -36,6 +52,8 @@ protected:
     void SetUp() override
     {
         CStartMenuTest::SetUp();
+        m_pPreviousHost = Thalk::GetItemHost();
+        Thalk::SetItemHost(&m_kImages);
         auto* pData = Thalk::DataInfoManager::GetInstance();
         ASSERT_NE(pData, nullptr);
         pData->AddWeaponForClass(1, Weapon(501, "01", 0.0f, 0));
@@ -55,6 +73,7 @@ protected:
             pData->ClearOwnedCustoIds();
             pData->ClearHeroes();
         }
+        Thalk::SetItemHost(m_pPreviousHost);
         CStartMenuTest::TearDown();
     }
 
@@ -70,11 +89,14 @@ protected:
     }
 
     std::string Text(const std::string& strPath) const { return WindowText("CustomHero/Hero3D/" + strPath); }
+
+    CGuiImagesHost m_kImages;
+    Thalk::CItemHost* m_pPreviousHost = nullptr;
 };
 
 // The weapon arrows go round the class's weapons both ways; each shows its
-// caption and prices, the owned one FREE twice, and the invoice follows with
-// the costume's and piece's lines at 0 (their flags start free).
+// caption, picture and prices, the owned one FREE twice, and the invoice
+// follows with the costume's and piece's lines at 0 (their flags start free).
 TEST_F(CustomHeroScreen, TheWeaponArrowsGoRoundWithPricesAndInvoice)
 {
     EXPECT_EQ(m_pState->GetCustoWeapon(), 0);
@@ -107,6 +129,11 @@ TEST_F(CustomHeroScreen, TheWeaponArrowsGoRoundWithPricesAndInvoice)
         EXPECT_EQ(Text("Facture/Prix"), "0\u00a0VARN / 0");
         EXPECT_EQ(m_pState->IsWeaponFree(), kStep.bFree);
         EXPECT_EQ(WindowText(WEAPON_CAPTION), "Weapon_Wizard_0" + std::to_string(kStep.iWeapon + 1) + "_MinTitle");
+        // Its picture beside the caption, from the weapons' image set.
+        CEGUI::Window* pPicto = Cegui("CustomHero/Hero3D/Weapon/Picto");
+        ASSERT_NE(pPicto, nullptr);
+        EXPECT_TRUE(pPicto->isVisible());
+        EXPECT_EQ(pPicto->getProperty("Image"), "Weapon/weapon_wizard_0" + std::to_string(kStep.iWeapon + 1));
     }
 }
 

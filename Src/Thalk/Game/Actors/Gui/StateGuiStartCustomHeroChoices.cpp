@@ -7,6 +7,7 @@
 #include "DelvornHeroDialect.pb.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Output.h"
+#include "Sdk/GUI/GuiNames.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/Gui/OptionsScreenHost.h"
@@ -59,11 +60,14 @@ const CGuiCustomItem* CurrentItem(const CGuiCustomScene* pScene, std::int32_t iP
     return &pSlot->m_vItems[static_cast<std::size_t>(pSlot->m_iSelected)];
 }
 
-// A picture the image sets lack leaves the window as it is.
+// A picture the image sets lack leaves the window as it is; items name
+// theirs "set:S image:I", as the inventory does.
 void SetImageIfPresent(CEGUI::Window* pWindow, const std::string& strImage)
 {
-    if (pWindow->isPropertyPresent("Image") && CEGUI::ImageManager::getSingleton().isDefined(strImage))
-        pWindow->setProperty("Image", strImage);
+    const std::string strName = Sdk::ToGuiImageName(strImage);
+    if (pWindow->isPropertyPresent("Image") && !strName.empty() &&
+        CEGUI::ImageManager::getSingleton().isDefined(strName))
+        pWindow->setProperty("Image", strName);
 }
 
 CEGUI::Window* EntryWindow(const CEGUI::EventArgs& args)
@@ -207,7 +211,8 @@ void CStateGuiStart::UpdatePartPicto(const std::string& strWindow, std::int32_t 
     }
     if (CEGUI::Window* pPicto = GuiData::GetWindow(strWindow))
     {
-        SetImageIfPresent(pPicto, MakeImageName(iPart == 0 ? "Custo" : "CustoSpe", pItem->m_strKey));
+        // The pictures are named by the lower-cased key, "body_thief_2".
+        SetImageIfPresent(pPicto, MakeImageName(iPart == 0 ? "Custo" : "CustoSpe", Sdk::ToLowerCopy(pItem->m_strKey)));
         pPicto->setVisible(true);
         pPicto->setID(iPart == 0 ? 0 : 1);
     }
