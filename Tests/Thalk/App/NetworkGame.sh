@@ -19,7 +19,7 @@
 # the round and the game on both machines at the same time. Each then sees
 # the statistics of that match with the gains the server gave. Alice keeps
 # the replay under a new name, goes home and plays it from the replays
-# screen twice as fast, to the same win; Bob goes home (screenshots of
+# screen four times as fast, to the same win; Bob goes home (screenshots of
 # both); each program, still in its menus, ends with 0 on its Alt+F4.
 # Four players play a scripted match in lockstep (the same checksum every
 # step) to the script's end; Alice's replay has the same checksum every
@@ -238,13 +238,15 @@ $(await 10)
 $(click 10 400 193)" 20
 cp "$(last_shot alice)" "$WORK/alice-replays.png"
 replays_listed "$WORK/alice-replays.png" || fail "the replays screen does not list the match's and Alice's replays"
-# The played match's replay is watched twice as fast: the panel's faster
-# button (904 x 524) once its briefing shows, again until it answers (the
-# panel takes no click in the playback's first frames).
+# The played match's replay is watched four times as fast: the panel's
+# faster button (904 x 524), once its briefing shows, until the replay runs
+# at twice and then four times its speed (the panel takes no click in the
+# playback's first frames; twenty frames and a picture between two clicks
+# keep them from making one double click).
 if $PLAYED_MATCH; then
     feed alice "$(click 1 614 565)
 $(await 10 "Match HUD alert: Briefing")"
-    until grep -qF "Replay controls: speed x2.00" "$WORK/alice/out"; do
+    until grep -qF "Replay controls: speed x4.00" "$WORK/alice/out"; do
         in_time || fail "the replay's faster button did not answer"
         feed alice "$(click 1 904 524)"
         frames_pass alice 20
@@ -356,7 +358,7 @@ fi
 # replay played it again to it.
 if $PLAYED_MATCH; then
     LOG="$(player_log alice)"
-    for line in "Match HUD line: Blue team takes the treasure first!" "EndRound : the match is decided" "Match HUD result: won" "Replay controls: speed x2.00 at step"; do
+    for line in "Match HUD line: Blue team takes the treasure first!" "EndRound : the match is decided" "Match HUD result: won" "Replay controls: speed x4.00 at step"; do
         grep -qF -- "$line" "$LOG" || fail "Alice's log does not show \"$line\""
     done
     grep -qF "Match HUD result: lost" "$(player_log bob)" || fail "Bob's match did not end as lost"
