@@ -12,6 +12,7 @@
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
+#include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Localize/Localize.h"
 #include "Thalk/Net/NetCommandManager.h"
@@ -192,6 +193,7 @@ std::vector<CStartMenuLanHost> CGameGuiActorLink::GetLanHosts() const
         kEntry.m_iPlayerCount = kHost.m_iPlayerCount;
         kEntry.m_iPlayerCapacity = kHost.m_iPlayerCapacity;
         kEntry.m_bPrivate = kHost.m_bPrivate;
+        kEntry.m_iRounds = kHost.m_iRounds;
         vHosts.push_back(std::move(kEntry));
     }
     return vHosts;
@@ -291,6 +293,9 @@ bool CGameGuiActorLink::HostGameSession(const CStartMenuNetPlayer& kPlayer, cons
     pNet->InitDataHost(kPlayer.m_strLoginName, kPlayer.m_strHeroName, kPlayer.m_uiHeroId, kPlayer.m_strHeroClass,
                        kPlayer.m_strHeroLook, kPlayer.m_kEquipment, kGame.m_strSessionName, kGame.m_strGameName,
                        kGame.m_strLevelName, kGame.m_iLevelId, kPlayer.m_strRewardTitle);
+    // The LAN answers tell the game's rounds, which the joining peers play.
+    if (const CGamePlayParameters* pParameters = m_game.GetGamePlayParameters())
+        pNet->SetAdvertisedRounds(pParameters->GetCurrent().m_iRoundsNumber);
     return pNet->IsHost();
 }
 } // namespace Thalk

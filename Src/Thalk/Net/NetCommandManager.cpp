@@ -252,6 +252,12 @@ void CNetCommandManager::InitDataClient(const std::string& strPlayerName, const 
     PublishAndConnect(false);
 }
 
+void CNetCommandManager::SetAdvertisedRounds(std::int32_t iRounds)
+{
+    if (m_pData)
+        m_pData->SetRounds(iRounds);
+}
+
 void CNetCommandManager::AlertHostResponse(const CNetGameData* pAnswer, const Sdk::CGameUrl& kFrom)
 {
     if (pAnswer == nullptr)
@@ -284,6 +290,7 @@ void CNetCommandManager::AlertHostResponse(const CNetGameData* pAnswer, const Sd
     kHost.m_iPlayerCount = pAnswer->m_iPlayerCount;
     kHost.m_iPlayerCapacity = pAnswer->m_iPlayerCapacity;
     kHost.m_bPrivate = pAnswer->m_bPrivate != 0;
+    kHost.m_iRounds = pAnswer->GetRounds();
     Trace(2, "Add server %s ip=%d in Host list", strParty.c_str(), AddressWord(kFrom.m_Address));
     const auto it =
         std::find_if(m_vecLanHosts.begin(), m_vecLanHosts.end(),

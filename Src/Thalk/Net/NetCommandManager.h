@@ -75,6 +75,8 @@ public:
                         const NetInventoryInfo& kInventory, const Sdk::CIPv4Address& kHost,
                         const std::string& strLevelName, const std::string& strHeroReward, int iHostPort = -1);
 
+    // The rounds of the hosted game, which the LAN answers tell from now on.
+    void SetAdvertisedRounds(std::int32_t iRounds);
     // The LAN list: one entry per answering host, in ascending address order.
     static constexpr std::size_t MAX_LAN_HOSTS = 64;
     void AlertHostResponse(const CNetGameData* pAnswer, const Sdk::CGameUrl& kFrom);

@@ -11,12 +11,19 @@
 # first team, Bob (and Dan) in the second (his screenshot: the players'
 # names in their slots). The others tick their ready boxes; Alice's Launch,
 # refused until then, asks the server to start the game, and all count
-# down from 5 over the room (screenshots) and load the match, which they
-# play in lockstep (the same checksum every step) to the script's end. Each
-# then sees the statistics of that match with the gains the server gave.
-# Alice keeps the replay under a new name, goes home and plays it from the
-# replays screen: the same checksum every step again.
-# The four players' match is played by each player's keys and mouse: Bob
+# down from 5 over the room (screenshots) and load the match.
+# Two players' programs are started as a player starts them, without any
+# test option, and play their match as players do: Alice's game has one
+# round (her choice on the create-game screen), and her hero takes the
+# treasure and carries it out through his team's finish zone, which wins
+# the round and the game on both machines at the same time. Each then sees
+# the statistics of that match with the gains the server gave. Alice keeps
+# the replay under a new name, goes home and plays it from the replays
+# screen four times as fast, to the same win; Bob goes home (screenshots of
+# both); each program, still in its menus, ends with 0 on its Alt+F4.
+# Four players play a scripted match in lockstep (the same checksum every
+# step) to the script's end; Alice's replay has the same checksum every
+# step again. Their match is played by each player's keys and mouse: Bob
 # learns a spell in the HUD's shop, which every machine runs; Dan pings his
 # corner map, which shows on his team's maps only; Carol chats with her team
 # and Dan with everybody. Alice pauses her replay
@@ -31,18 +38,18 @@
 # Usage: NetworkGame.sh <program> <project root> <ScriptedGameCenter> <Facilitator> <GuiRegionPixels> [2|4] [lan]
 source "$(dirname "$0")/ProgramRun.sh"
 source "$(dirname "$0")/NetworkRoom.sh"
-network_game "$3" "$4" "$5" "$([ "${7:-}" = lan ] && echo lan || echo online)" bob $([ "${6:-2}" = 4 ] && echo carol dan)
-
-# The match ends at its 200th step (ten seconds), the same on every machine.
-END=200
 # Four players online play a spell purchase and a ping, each player's by
-# its own program (Alice's none: her
-# program plays the replay later with the same script).
+# its own program (Alice's none: her program plays the replay later with
+# the same script), to the script's end at its 400th step. The others play
+# their match as players do, from programs started without any test option:
+# Alice's game has one round, which her hero wins by carrying the treasure
+# out.
 FULL=false
-if [ "${#JOINING[@]}" -eq 3 ] && ! $LAN; then
-    FULL=true
-    END=400
-fi
+[ "${6:-2}" = 4 ] && [ "${7:-}" != lan ] && FULL=true
+PLAYED_MATCH=true
+$FULL && PLAYED_MATCH=false
+network_game "$3" "$4" "$5" "$([ "${7:-}" = lan ] && echo lan || echo online)" bob $([ "${6:-2}" = 4 ] && echo carol dan)
+END=400
 # In the match script: <turn> <player> input lines, the player's keys and
 # mouse in frames from the step's; m_click <turn> <player> <x> <y> [frame].
 m_click()
@@ -75,8 +82,6 @@ if $FULL; then
         printf '75 screenshot\n90 screenshot\n230 screenshot\n'
         printf '%d end\n' "$END"
     } > "$WORK/match.txt"
-else
-    printf '%d end\n' "$END" > "$WORK/match.txt"
 fi
 # The replays screen lists two rows: their names and their delete crosses.
 replays_listed()
@@ -148,6 +153,21 @@ done
 for player in "${PLAYERS[@]}"; do
     SHOTS_BEFORE[$player]="$(shots "$player" | wc -l)"
 done
+# Alice plays the match, fed before its briefing ends. At the go her hero
+# (team 1's, at its spawn point 4 x 6, under the camera) is sent to take
+# the treasure (14.25 x 12.25, at 785 x 283 on her screen), the only one
+# of the first round; once he holds it and the camera has come over him
+# again, the move key (R, DIK 0x13) and a click on team 1's finish zone
+# (1.75 x 20.75, at 207 x 237) send him through it: he carries the treasure
+# out and wins the round, and with it the game. Bob's hero waits at his
+# team's spawn point.
+if $PLAYED_MATCH; then
+    feed alice "$(await 1 TIME_TO_GO)
+$(click 10 785 283)
+$(await 20 "takes the treasure first")
+$(key 50 0x13)
+$(click 55 207 237)"
+fi
 for player in "${PLAYERS[@]}"; do
     until_in_log "$player" "screen ENDSTAT" || fail "$player's match did not end on the statistics: $(screens "$player")"
 done
@@ -218,7 +238,22 @@ $(await 10)
 $(click 10 400 193)" 20
 cp "$(last_shot alice)" "$WORK/alice-replays.png"
 replays_listed "$WORK/alice-replays.png" || fail "the replays screen does not list the match's and Alice's replays"
-feed alice "$(click 1 614 565)"
+# The played match's replay is watched four times as fast: the panel's
+# faster button (904 x 524), once its briefing shows, until the replay runs
+# at twice and then four times its speed (the panel takes no click in the
+# playback's first frames; twenty frames and a picture between two clicks
+# keep them from making one double click).
+if $PLAYED_MATCH; then
+    feed alice "$(click 1 614 565)
+$(await 10 "Match HUD alert: Briefing")"
+    until grep -qF "Replay controls: speed x4.00" "$WORK/alice/out"; do
+        in_time || fail "the replay's faster button did not answer"
+        feed alice "$(click 1 904 524)"
+        frames_pass alice 20
+    done
+else
+    feed alice "$(click 1 614 565)"
+fi
 steps() { wc -l < "$WORK/alice/checksums"; }
 # A playback also ends by itself ten seconds after its last order, once
 # every hero has idled ten seconds; the heroes' idle delays come from the
@@ -266,16 +301,23 @@ if $FULL; then
     feed alice "$(click 1 843 524)
 $(click 21 904 524)"
 fi
-until_steps $((2 * END)) || fail "Alice's replay did not play: $(steps) steps"
-# All its steps, or its own end ten seconds (200 steps) after its orders at
-# the latest: the statistics tell the step, once the playback has ended.
-while ! replay_ended; do
-    in_time || fail "Alice's replay did not end: $(steps) steps"
-    sleep 0.1
-done
-REPLAYED=$(($(steps) - END))
-[ "$REPLAYED" -eq "$END" ] || { replay_ended && [ "$REPLAYED" -ge 200 ]; } ||
-    fail "Alice's replay ended after $REPLAYED of $END steps"
+if $PLAYED_MATCH; then
+    while ! replay_ended; do
+        in_time || fail "Alice's replay did not end"
+        sleep 0.1
+    done
+else
+    until_steps $((2 * END)) || fail "Alice's replay did not play: $(steps) steps"
+    # All its steps, or its own end ten seconds (200 steps) after its orders at
+    # the latest: the statistics tell the step, once the playback has ended.
+    while ! replay_ended; do
+        in_time || fail "Alice's replay did not end: $(steps) steps"
+        sleep 0.1
+    done
+    REPLAYED=$(($(steps) - END))
+    [ "$REPLAYED" -eq "$END" ] || { replay_ended && [ "$REPLAYED" -ge 200 ]; } ||
+        fail "Alice's replay ended after $REPLAYED of $END steps"
+fi
 # The menus come back on the replays screen (the game's log is written in
 # bursts: the picture tells): both rows again, each with its delete cross.
 while in_time; do
@@ -286,7 +328,16 @@ done
 cp "$(last_shot alice)" "$WORK/alice-replays-again.png"
 replays_listed "$WORK/alice-replays-again.png" || fail "the replays screen did not come back after the replay"
 # The others stay to the end: their leaving is a network error in Alice's
-# menus.
+# menus. Bob goes back from his statistics first: home, or on the local
+# network to the login screen, where he is shot.
+if $PLAYED_MATCH; then
+    BACK_TO=HOME
+    $LAN && BACK_TO=LOGIN
+    feed bob "$(click 1 906 573)"
+    until_in_log bob "screen $BACK_TO after ENDSTAT" || fail "Bob did not go back from his statistics: $(screens bob)"
+    shoot bob "" 10
+    cp "$(last_shot bob)" "$WORK/bob-back.png"
+fi
 quit_players "${PLAYERS[@]}"
 count() { sed -n 's/^request //p' "$WORK/server.out" | grep -cx "$1"; }
 screens alice | grep -qx "HOST after CREATEGAME" || fail "Alice did not host: $(screens alice)"
@@ -301,6 +352,29 @@ else
     # The host's launch and its report of the end.
     [ "$(count UpdateGameStatusRequest)" -eq 2 ] || fail "not the launch and the end: $(requests)"
     [ "$(count RequestGameSetStatistics)" -eq "${#PLAYERS[@]}" ] || fail "not one statistics each: $(requests)"
+fi
+# Alice's hero carried the treasure out and won the game's one round; Bob's
+# program ran the same match to the same win at the same time, and Alice's
+# replay played it again to it.
+if $PLAYED_MATCH; then
+    LOG="$(player_log alice)"
+    for line in "Match HUD line: Blue team takes the treasure first!" "EndRound : the match is decided" "Match HUD result: won" "Replay controls: speed x4.00 at step"; do
+        grep -qF -- "$line" "$LOG" || fail "Alice's log does not show \"$line\""
+    done
+    grep -qF "Match HUD result: lost" "$(player_log bob)" || fail "Bob's match did not end as lost"
+    WON="$(grep -o "EndRound : team 1 wins round 1 at [0-9.]*" "$LOG")"
+    [ "$(echo "$WON" | wc -l)" -eq 2 ] && [ "$(echo "$WON" | sort -u | wc -l)" -eq 1 ] ||
+        fail "Alice's match and replay did not end at one win: $WON"
+    [ "$(grep -o "EndRound : team 1 wins round 1 at [0-9.]*" "$(player_log bob)")" = "$(echo "$WON" | head -n 1)" ] ||
+        fail "Bob's match did not end at Alice's win"
+    for player in alice bob; do
+        [ "$(grep -c "OnMatchEnd : kind [0-9] at [0-9.]*, scores 1 - 0 after 1 rounds" "$(player_log $player)")" -eq \
+            "$([ $player = alice ] && echo 2 || echo 1)" ] || fail "$player's match did not end 1 - 0 after its one round"
+    done
+    # (Alice's quit may reach Bob's menus later: his log to his statistics.)
+    sed -n '1,/screen ENDSTAT/p' "$(player_log bob)" | grep -q "CNetError" && fail "a network error reached Bob's match"
+    echo "network game ok: 2 programs played their match$($LAN && echo " on the local network")"
+    exit 0
 fi
 # Every machine played the same match, step for step, and Alice's replay
 # played it again.

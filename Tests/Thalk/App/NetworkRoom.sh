@@ -6,8 +6,10 @@
 # "PlayOnline" off in its own start script). Alice creates a game on the
 # first map and hosts it; the others join it, one after the other.
 # Each program plays the match script $WORK/match.txt, which the test
-# writes before it starts them; after the match each stays in its menus, as
-# a player's program does, until it is told to quit.
+# writes before it starts them; with PLAYED_MATCH=true the programs are
+# started as a player starts them, without any test option, Alice's game is
+# of one round and its players play it to its end. After the match each
+# stays in its menus, as a player's program does, until it is told to quit.
 
 # network_game <ScriptedGameCenter> <Facilitator> <GuiRegionPixels>
 # <online|lan> <joining player...>: the server and the facilitator up to the
@@ -28,6 +30,7 @@ network_game()
     declare -gA TEXT_AT=([alice]=241,140 [bob]=538,140 [carol]=241,201 [dan]=538,201)
     declare -gA READY_AT=([bob]="730 132" [carol]="433 192" [dan]="730 192")
     declare -gA PID=()
+    PLAYED_MATCH="${PLAYED_MATCH:-false}"
     LAN=false
     if [ "$4" = lan ]; then
         # The clients ask the host's port and take any port of their own.
@@ -45,7 +48,7 @@ network_game()
     # chosen, and of each join screen once its row is selected (before
     # their buttons).
     {
-        create_game_keys alice
+        create_game_keys alice "$($PLAYED_MATCH && echo 1)"
         shot_keys 1010
         await 1300 "Start menus: box TITLE_HELP_HOST"
         key 1300 0x1C
@@ -86,10 +89,11 @@ start_player()
     sed -i "0,/<Port>2132<\/Port>/s||<Port>${PORT[$1]}</Port>|" "$WORK/$1/Data/Config.xml"
     # The join screen asks this machine, not the local network's broadcast address.
     $LAN && sed -i "s|<Address>255.255.255.255</Address>|<Address>127.0.0.1</Address>|" "$WORK/$1/Data/Config.xml"
+    local options=(-match_script "$WORK/match.txt" -match_checksums "$WORK/$1/checksums")
+    $PLAYED_MATCH && options=()
     (cd "$WORK/$1" && XDG_DOCUMENTS_DIR="$WORK/$1/Documents" SKARVEL_DIRECTINPUT=script \
         SKARVEL_DIRECTINPUT_SCRIPT="$WORK/$1.events" SKARVEL_DIRECTINPUT_FEED="$WORK/$1.feed" \
-        SDL_VIDEODRIVER=offscreen exec "$PROGRAM" -match_script "$WORK/match.txt" \
-        -match_checksums "$WORK/$1/checksums" > "$WORK/$1/out" 2> "$WORK/$1/err") &
+        SDL_VIDEODRIVER=offscreen exec "$PROGRAM" "${options[@]}" > "$WORK/$1/out" 2> "$WORK/$1/err") &
     PID[$1]=$!
 }
 screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$(player_log "$1")" | sed 's/Start menus: screen //'; }

@@ -286,8 +286,10 @@ login_keys()
 }
 alice_login_keys() { login_keys alice; }
 # At 1024 x 768, once logged in and home's first-visit help answered:
-# create_game_keys <account>: the top menu's create-game button (942, 61),
-# its help, the first map row (250, 241) and Create (512, 691);
+# create_game_keys <account> [rounds]: the top menu's create-game button
+# (942, 61), its help, the first map row (250, 241), the round count when
+# given (the rounds list opened at 972 x 558, its rows 31 apart from 1 at
+# 900 x 588) and Create (512, 691);
 # join_screen_keys <account>: the join button (829, 61) and its help;
 # join_game_keys <account>: the same, once the server's one game is listed
 # the first game row (300, 272) and Launch (512, 691).
@@ -306,6 +308,10 @@ create_game_keys()
     key 950 0x1C
     await 990
     click 1000 300 216
+    if [ -n "${2:-}" ]; then
+        click 1020 972 558
+        click 1040 900 $((557 + 31 * $2))
+    fi
     click 1050 614 630
 }
 join_screen_keys()

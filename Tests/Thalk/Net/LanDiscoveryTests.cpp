@@ -106,6 +106,45 @@ TEST(NetGameData, AnInventoryDumpsItsSixSlotsInOrder)
     EXPECT_EQ(kInventory.ToDumpText(), "12*3-Slot0 / 0*0-Slot0 / 0*0-Slot0 / 0*0-Slot0 / 0*0-Slot0 / 7*1-Slot5 ");
 }
 
+// The host's rounds reach the LAN list as a count, or as none when what the
+// answer holds is no count a game could be set to.
+TEST(NetGameData, TheHostsRoundsReachTheLanListAsACountOrNone)
+{
+    struct CCase
+    {
+        const char* m_szText;
+        std::int32_t m_iRounds;
+    };
+    const std::vector<CCase> vCases = {
+        {"1", 1},  {"5", 5},  {"42", 42}, {"", 0},    {"0", 0},
+        {"-1", 0}, {"1x", 0}, {" 2", 0},  {"100", 0}, {"99999999999", 0},
+    };
+    CLanNet net;
+    for (const CCase& kCase : vCases)
+    {
+        Thalk::CNetGameData kData = Answer("Party", "Key");
+        Thalk::FillTextField(kData.m_szRounds, Thalk::CNetGameData::TEXT_FIELD, kCase.m_szText);
+        EXPECT_EQ(kData.GetRounds(), kCase.m_iRounds) << '"' << kCase.m_szText << '"';
+        net.ClearPlayersInfo();
+        net.AlertHostResponse(&kData, From(10, 0, 0, 1));
+        ASSERT_EQ(net.GetPlayersInfo().size(), 1u);
+        EXPECT_EQ(net.GetPlayersInfo()[0].m_iRounds, kCase.m_iRounds) << '"' << kCase.m_szText << '"';
+    }
+    // What a host sets is what its answers tell; a count out of bounds tells none.
+    Thalk::CNetGameData kData;
+    EXPECT_EQ(kData.GetRounds(), 0) << "a new description tells no rounds";
+    for (const std::int32_t iRounds : {1, 3, 99})
+    {
+        kData.SetRounds(iRounds);
+        EXPECT_EQ(kData.GetRounds(), iRounds);
+    }
+    for (const std::int32_t iRounds : {0, -4, 100})
+    {
+        kData.SetRounds(iRounds);
+        EXPECT_EQ(kData.GetRounds(), 0) << iRounds;
+    }
+}
+
 TEST(LanHostList, AnswersAreListedInAddressOrderOnceEach)
 {
     CLanNet net;

@@ -70,6 +70,21 @@ void CNetGameData::SetLevelName(const std::string& strText)
     FillTextField(m_szLevelName, TEXT_FIELD, strText);
 }
 
+std::int32_t CNetGameData::GetRounds() const
+{
+    // A peer's text: one or two digits and nothing else, or none at all.
+    const std::string strText = ReadTextField(m_szRounds, TEXT_FIELD);
+    if (strText.empty() || strText.size() > 2 ||
+        !std::all_of(strText.begin(), strText.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return std::stoi(strText);
+}
+
+void CNetGameData::SetRounds(std::int32_t iRounds)
+{
+    FillTextField(m_szRounds, TEXT_FIELD, iRounds > 0 && iRounds < 100 ? std::to_string(iRounds) : std::string());
+}
+
 bool CNetGameData::FromBytes(const void* pData, std::size_t uiSize, CNetGameData& out)
 {
     if (pData == nullptr || uiSize != sizeof(CNetGameData))
@@ -78,7 +93,7 @@ bool CNetGameData::FromBytes(const void* pData, std::size_t uiSize, CNetGameData
     CloseField(out.m_szPartyName);
     CloseField(out.m_szSessionKey);
     CloseField(out.m_szLevelName);
-    CloseField(out.m_szUnused);
+    CloseField(out.m_szRounds);
     return true;
 }
 

@@ -33,7 +33,10 @@ struct CNetGameData
     std::int32_t m_iLevelId = 0;
     std::uint8_t m_abHostAddress[4] = {127, 0, 0, 1};
     std::uint8_t m_bPrivate = 0;
-    char m_szUnused[TEXT_FIELD] = {};
+    // The rounds a team must win in the host's game, as decimal text (empty:
+    // not told): a peer that joins from the LAN list plays by them, as an
+    // online one plays by the game center's description of the game.
+    char m_szRounds[TEXT_FIELD] = {};
     std::uint8_t m_abPadding1[2] = {};
     std::int32_t m_iState = STATE_OPEN;
 
@@ -42,6 +45,9 @@ struct CNetGameData
     std::string GetPartyName() const;
     std::string GetSessionKey() const;
     std::string GetLevelName() const;
+    // 0 when the host told none, or nothing a game could be set to.
+    std::int32_t GetRounds() const;
+    void SetRounds(std::int32_t iRounds);
     void SetPartyName(const std::string& strText);
     void SetSessionKey(const std::string& strText);
     void SetLevelName(const std::string& strText);
@@ -103,5 +109,7 @@ struct NetHostInfo
     std::int32_t m_iPlayerCount = 0;
     std::int32_t m_iPlayerCapacity = 0;
     bool m_bPrivate = false;
+    // The rounds of its game (0: not told).
+    std::int32_t m_iRounds = 0;
 };
 } // namespace Thalk

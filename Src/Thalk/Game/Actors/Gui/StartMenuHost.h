@@ -29,6 +29,8 @@ struct CStartMenuLanHost
     int m_iPlayerCount = 0;
     int m_iPlayerCapacity = 0;
     bool m_bPrivate = false;
+    // The rounds of the host's game, which a joining player plays (0: not told).
+    int m_iRounds = 0;
 };
 
 // The local player as a game's network session publishes it: the login,

@@ -137,6 +137,10 @@ bool CStateGuiStart::JoinSelectedLanGame(const CEGUI::EventArgs&)
         return true;
     m_strGameTitle = it->m_strServerName;
     m_strCurrentLevelName = it->m_strLevelName;
+    // The host's game is played by its rounds, which its room shows.
+    CGamePlayParameters* pParameters = GetStartMenuGamePlayParameters();
+    if (pParameters != nullptr && it->m_iRounds > 0)
+        pParameters->GetCurrent().m_iRoundsNumber = it->m_iRounds;
     DataInfoManager::GetInstance()->ResetGameEndResults();
     m_bJoinConnectPending = pHost->JoinGameHost(it->m_strAddress, it->m_strLevelName, true, MakeLocalNetPlayer());
     m_fJoinConnectTimer = 0.0f;
