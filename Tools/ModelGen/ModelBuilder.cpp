@@ -18,6 +18,14 @@ namespace ModelGen
 {
 namespace
 {
+// The characters are shaped below with their front towards +y and written
+// turned half round, facing -y: the way the game turns a character at rest
+// (the direction (0, -1)) and the way the hero previews look at one.
+NiPoint3 Facing(const NiPoint3& k)
+{
+    return {-k.x, -k.y, k.z};
+}
+
 NiTriShapePtr MakeBoxShape(const std::string& strName, const NiPoint3& kHalf, const NiPoint3& kCenter)
 {
     // Six faces of four vertices each, so that every face has its own normal.
@@ -351,7 +359,7 @@ NiNodePtr MakeWeapon(const std::string& strName, const std::string& strKind)
     else if (bDagger)
         spHead = MakeBoxShape(strName + "Guard", {0.1f, 0.025f, 0.02f}, {0.0f, 0.0f, 0.06f});
     else if (bAxe)
-        spHead = MakeBoxShape(strName + "Head", {0.2f, 0.02f, 0.13f}, {0.14f, 0.0f, fTip - 0.32f});
+        spHead = MakeBoxShape(strName + "Head", {0.2f, 0.02f, 0.13f}, Facing({0.14f, 0.0f, fTip - 0.32f}));
     if (spHead)
     {
         AddMaterial(spHead, "sword.tga");
@@ -466,7 +474,7 @@ std::vector<CBone> Skeleton(const CBodyShape& kShape)
         }
     }
     for (CBone& kBone : vBones)
-        kBone.m_kAt = {kBone.m_kAt.x * kShape.m_fGirth, kBone.m_kAt.y, kBone.m_kAt.z * kShape.m_fHeight};
+        kBone.m_kAt = Facing({kBone.m_kAt.x * kShape.m_fGirth, kBone.m_kAt.y, kBone.m_kAt.z * kShape.m_fHeight});
     return vBones;
 }
 
@@ -635,10 +643,10 @@ NiNodePtr MakeDetailedCharacter(const std::string& strName, const std::string& s
                 const float fCos = std::cos(fAngle), fSin = std::sin(fAngle);
                 const uint16_t usVertex = static_cast<uint16_t>(vkVertices.size());
                 vkVertices.push_back(
-                    {kTube.m_fX + fRadius * fCos, fRadius * kTube.m_fDepth * fSin, fZ * kShape.m_fHeight});
+                    Facing({kTube.m_fX + fRadius * fCos, fRadius * kTube.m_fDepth * fSin, fZ * kShape.m_fHeight}));
                 NiPoint3 kNormal(fCos, fSin / kTube.m_fDepth, -fSlope / kShape.m_fHeight);
                 kNormal.Unitize();
-                vkNormals.push_back(kNormal);
+                vkNormals.push_back(Facing(kNormal));
                 vkUVs.push_back({fU, kTube.m_fV1 - fV * (kTube.m_fV1 - kTube.m_fV0)});
                 vBoneData[uiLow].m_vVertData.push_back({usVertex, 1.0f - fHigh});
                 vBoneData[uiHigh].m_vVertData.push_back({usVertex, fHigh});
@@ -767,8 +775,8 @@ public:
                 const float fTurn =
                     kPiece.m_fFrom + (kPiece.m_fTo - kPiece.m_fFrom) * static_cast<float>(s) / uiSegments;
                 const float fAngle = fTurn * 6.2831853f;
-                vkAt[r * uiRow + s] = {kRing.m_fCx + kRing.m_fRx * std::cos(fAngle),
-                                       kRing.m_fCy + kRing.m_fRy * std::sin(fAngle), kRing.m_fZ};
+                vkAt[r * uiRow + s] = Facing({kRing.m_fCx + kRing.m_fRx * std::cos(fAngle),
+                                              kRing.m_fCy + kRing.m_fRy * std::sin(fAngle), kRing.m_fZ});
             }
         }
         // Normals across the grid: around the piece, then along it.
@@ -1495,10 +1503,12 @@ struct CKeyPose
     float m_fLift = 0.0f;
 };
 
+// The angles are those of the character shaped facing +y; turned half round
+// with it, its x and y axes run the other way.
 NiQuaternion Turn(const NiPoint3& kAngles)
 {
-    return NiQuaternion(kAngles.z, NiPoint3::UNIT_Z) * NiQuaternion(kAngles.y, NiPoint3::UNIT_Y) *
-           NiQuaternion(kAngles.x, NiPoint3::UNIT_X);
+    return NiQuaternion(kAngles.z, NiPoint3::UNIT_Z) * NiQuaternion(-kAngles.y, NiPoint3::UNIT_Y) *
+           NiQuaternion(-kAngles.x, NiPoint3::UNIT_X);
 }
 
 // The bones of the game's characters, which the part pieces and the weapon

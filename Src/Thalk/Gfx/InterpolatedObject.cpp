@@ -93,8 +93,11 @@ void CInterpolatedObject::SetNextPosition(float fX, float fY)
 
 NiQuaternion CInterpolatedObject::RotationAboutZ(float fAngle)
 {
+    // A character's angle runs clockwise seen from above (0 faces (0, -1),
+    // the models' front; a quarter faces (-1, 0)), against the engine's
+    // counter-clockwise turns.
     NiMatrix3 kRotation;
-    kRotation.MakeRotation(fAngle, NiPoint3::UNIT_Z);
+    kRotation.MakeRotation(-fAngle, NiPoint3::UNIT_Z);
     NiQuaternion kQuaternion;
     kQuaternion.FromRotation(kRotation);
     return kQuaternion;

@@ -92,13 +92,14 @@ done
 shot="$(ls "$USER_FOLDER"/*_001.png 2> /dev/null)"
 [ -s "$shot" ] || fail "no screenshot"
 grep -qF "SetCurrentCommand (ThrowableActor::SetCarrier) Name : Wizard (0)" "$TURNS" || fail "the Wizard did not take the treasure"
-# The treasure's lit face (its texture's brown, brighter than the floor's)
-# just under the top of the Wizard's model, the treasure included.
+# The treasure's brown (its texture's, lit or in shade: its faces turn with
+# the Wizard's heading; the wall behind him is a blue grey) just under the
+# top of the Wizard's model, the treasure included.
 read -r feet top < <(sed -n 's/.*Screenshot hero Wizard (0) from [0-9.]* \([0-9.]*\) to [0-9.]* \([0-9.]*\),.*/\1 \2/p' "$LOG")
 [ -n "$top" ] || fail "the log does not place the Wizard in the picture"
 x=$(sed -n 's/.*Screenshot hero Wizard (0) from \([0-9]*\).*/\1/p' "$LOG")
 y=${top%.*}
-"$TOOL" "$shot" "carried=$((x - 14)),$((y + 8)),28,$(((${feet%.*} - y) / 3)):195,128,80:80px" ||
+"$TOOL" "$shot" "carried=$((x - 14)),$((y + 8)),28,$(((${feet%.*} - y) / 3)):150,100,60:80px" ||
     fail "the treasure is not seen over the Wizard's head"
 # The sensor's patch is drawn orange where it senses, under the Thief who
 # stands on it (at the picture's right edge).

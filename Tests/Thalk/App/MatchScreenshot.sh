@@ -11,7 +11,7 @@ cd "$ROOT" || exit 1
 SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" -level_name Demo_Tokyo \
     -match_script Tests/Thalk/App/Data/MatchScreenshot.txt > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
 for line in "Wizard in its skin: parts Head 1 Hero 1, weapon 1" "Thief in its skin: parts Head 1 Hero 0, weapon 1" \
-    "Executioner in its skin: parts Head 2 Hero 1, weapon 0" "Screenshot at step 40"; do
+    "Executioner in its skin: parts Head 2 Hero 0, weapon 0" "Screenshot at step 40"; do
     grep -qF -- "$line" "$WORK/out" || fail "the log does not show \"$line\""
 done
 SHOT="$(ls "$USER_FOLDER"/*_001.png 2> /dev/null)"

@@ -18,10 +18,11 @@ protected:
     float GetPhysicsRatio() const override { return m_fRatio; }
 };
 
+// The character's angle that the node shows: clockwise seen from above.
 float Angle(const NiAVObject& kNode)
 {
     const NiMatrix3& k = kNode.GetRotate();
-    return std::atan2(k.GetEntry(1, 0), k.GetEntry(0, 0));
+    return std::atan2(k.GetEntry(0, 1), k.GetEntry(0, 0));
 }
 } // namespace
 
@@ -37,7 +38,7 @@ TEST(CInterpolatedObject, FirstUpdateShowsTheTeleportedPoseWhateverTheRatio)
     int32_t iFrame = 16;
     kObject.Update(iFrame);
     EXPECT_EQ(spNode->GetTranslate(), NiPoint3(3.0f, 4.0f, 7.0f));
-    // Direction (1, 0): atan2(-1, -0) turns a quarter to the right.
+    // Direction (1, 0): atan2(-1, -0), a quarter turn to the left.
     EXPECT_NEAR(Angle(*spNode), -1.5707963f, 1e-5f);
     EXPECT_NEAR(kObject.GetElapsed(), 0.016f, 1e-6f);
 }
@@ -104,4 +105,25 @@ TEST(CInterpolatedObject, DirectionDownTheYAxisIsTheIdentityAndReleaseUnbinds)
     int32_t iFrame = 10;
     EXPECT_TRUE(kObject.Update(iFrame));
     EXPECT_EQ(spNode->GetTranslate(), NiPoint3(9.0f, 9.0f, 9.0f));
+}
+
+TEST(CInterpolatedObject, TheModelsFrontTurnsToWhereItGoes)
+{
+    // The models face -y at rest; whatever the direction given, the node
+    // turns that front along it, never away from it or mirrored.
+    const std::pair<float, float> akDirections[] = {{0.0f, -1.0f}, {1.0f, 0.0f},  {0.0f, 1.0f}, {-1.0f, 0.0f},
+                                                    {0.6f, 0.8f},  {-0.8f, 0.6f}, {0.6f, -0.8f}};
+    for (const auto& [fDx, fDy] : akDirections)
+    {
+        NiNodePtr spNode = new NiNode;
+        CTestObject kObject;
+        ASSERT_TRUE(kObject.Init(spNode));
+        kObject.Teleport(0.0f, 0.0f, fDx, fDy);
+        int32_t iFrame = 10;
+        kObject.Update(iFrame);
+        const NiPoint3 kFront = spNode->GetRotate() * NiPoint3(0.0f, -1.0f, 0.0f);
+        EXPECT_NEAR(kFront.x, fDx, 1e-5f) << fDx << ", " << fDy;
+        EXPECT_NEAR(kFront.y, fDy, 1e-5f) << fDx << ", " << fDy;
+        EXPECT_NEAR(kFront.z, 0.0f, 1e-5f);
+    }
 }

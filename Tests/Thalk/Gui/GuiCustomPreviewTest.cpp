@@ -341,11 +341,19 @@ TEST_F(PreviewPixels, ASlotColourSnapsToItsPaletteAndColoursThatPartOnly)
     const uint8_t* pRedBody = At(vRed, 320, 240);
     EXPECT_GT(pBlueBody[2], pBlueBody[0] + 40);
     EXPECT_GT(pRedBody[0], pRedBody[2] + 40);
-    // The staff and the ground beside it keep their colours (the robe
-    // covers the legs to the ankles).
-    EXPECT_FALSE(IsColour(vBlue, 353, 200, GROUND[0], GROUND[1], GROUND[2]));
-    EXPECT_TRUE(std::equal(At(vBlue, 353, 200), At(vBlue, 353, 200) + 4, At(vRed, 353, 200)));
-    EXPECT_TRUE(std::equal(At(vBlue, 383, 120), At(vBlue, 383, 120) + 4, At(vRed, 383, 120)));
+    // The staff, in the right hand on the screen's left of the wizard who
+    // faces the camera, keeps its grey, and the ground beside it its colour
+    // (the robe covers the legs to the ankles). The idle clip moves the
+    // staff a little between the two pictures, which may shade it a level
+    // apart.
+    EXPECT_FALSE(IsColour(vBlue, 272, 200, GROUND[0], GROUND[1], GROUND[2]));
+    for (const uint8_t* pStaff : {At(vBlue, 272, 200), At(vRed, 272, 200)})
+    {
+        EXPECT_LE(std::max({pStaff[0], pStaff[1], pStaff[2]}) - std::min({pStaff[0], pStaff[1], pStaff[2]}), 8);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(pStaff[c], At(vBlue, 272, 200)[c], 2) << c;
+    }
+    EXPECT_TRUE(std::equal(At(vBlue, 250, 120), At(vBlue, 250, 120) + 4, At(vRed, 250, 120)));
     // A skin colour off the palette is kept as it is.
     pScene->SetSkinColor({0.123f, 0.5f, 0.9f, 1.0f}, false);
     EXPECT_FLOAT_EQ(pScene->GetSkinColor().m_fRed, 0.123f);
@@ -714,13 +722,13 @@ TEST_F(PreviewPixels, ConnectedTheCatalogueGivesTheSlotsAndTheDefaultLookItsOffe
     EXPECT_EQ(pScene->GetModel()->GetActorManager()->GetTargetAnimation(), 21u);
     Show(pScene);
     SaveScreenshot("PreviewConnected");
-    // The head part shows above the body: the Wizard's white hair over his
-    // head, seen from behind.
+    // The head part shows above the body: the Wizard faces the camera, his
+    // white beard below his face.
     EXPECT_FALSE(IsColour(Screen(), 320, 166, GROUND[0], GROUND[1], GROUND[2]));
     const auto Hair = [](const Rgba& vPixels)
     {
         size_t uiHair = 0;
-        for (unsigned int y = 130; y < 215; ++y)
+        for (unsigned int y = 195; y < 215; ++y)
             for (unsigned int x = 292; x < 345; ++x)
             {
                 const uint8_t* p = vPixels.data() + (size_t(y) * WIDTH + x) * 4;
@@ -729,7 +737,24 @@ TEST_F(PreviewPixels, ConnectedTheCatalogueGivesTheSlotsAndTheDefaultLookItsOffe
             }
         return uiHair;
     };
-    EXPECT_GT(Hair(Screen()), 1000u);
+    EXPECT_GT(Hair(Screen()), 300u);
+    // His face, not the back of his head: skin between the hair, with a dark
+    // eye on each side of the nose.
+    const auto Count =
+        [](const Rgba& vPixels, unsigned int x0, unsigned int x1, unsigned int y0, unsigned int y1, auto fTest)
+    {
+        size_t uiCount = 0;
+        for (unsigned int y = y0; y < y1; ++y)
+            for (unsigned int x = x0; x < x1; ++x)
+                uiCount += fTest(vPixels.data() + (size_t(y) * WIDTH + x) * 4) ? 1 : 0;
+        return uiCount;
+    };
+    const auto Skin = [](const uint8_t* p) { return p[0] > 120 && p[0] > p[2] + 40 && p[0] > p[1] + 15; };
+    const auto Dark = [](const uint8_t* p) { return std::max({p[0], p[1], p[2]}) < 100; };
+    const Rgba vFace = Screen();
+    EXPECT_GT(Count(vFace, 305, 335, 158, 185, Skin), 150u);
+    EXPECT_GT(Count(vFace, 308, 319, 164, 182, Dark), 6u);
+    EXPECT_GT(Count(vFace, 321, 332, 164, 182, Dark), 6u);
 
     // Body 1 hides the head slot (the parts file's rule): the part's pixels
     // go (the robe's own hood covers the head); another body shows it again.

@@ -8,6 +8,7 @@
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Monster.h"
 #include "Thalk/Game/Actors/Character/MonsterList/MonsterPatrol.h"
+#include "Thalk/Gfx/InterpolatedObject.h"
 #include "Thalk/Gui/GuiCustomScene.h"
 
 #include <gtest/gtest.h>
@@ -77,13 +78,21 @@ struct CPose
     NiPoint3 m_kWeaponLine;
 };
 
-CPose PoseAt(const std::string& strFile, std::int32_t iSequence, float fSeconds)
+// The model is placed as the game places a character going along the
+// direction (dx, dy).
+CPose PoseAt(const std::string& strFile, std::int32_t iSequence, float fSeconds, float fDx = 0.0f, float fDy = -1.0f)
 {
     CPose kPose;
     NiActorManagerPtr spActor = Load(strFile);
     if (!spActor || !spActor->SetTargetAnimation(static_cast<NiActorManager::SequenceID>(iSequence)))
         return kPose;
     NiAVObject* pRoot = spActor->GetNIFRoot();
+    Thalk::CInterpolatedObject kPlace;
+    if (!kPlace.Init(pRoot))
+        return kPose;
+    kPlace.Teleport(0.0f, 0.0f, fDx, fDy);
+    int32_t iFrame = 16;
+    kPlace.Update(iFrame);
     spActor->Update(0.0f);
     spActor->Update(fSeconds);
     pRoot->Update(0.0f);
@@ -135,14 +144,21 @@ TEST(CharacterModelClips, ABlowSwingsTheWeaponDownAheadAndADeathLaysTheBodyDownT
         const CPose kIdle = PoseAt(kModel.m_strFile, iIdle, 0.8f);
         EXPECT_GT(kIdle.m_fHeadHeight, 1.5f) << kModel.m_strFile;
         EXPECT_GT(kIdle.m_kWeaponLine.z, 0.9f) << kModel.m_strFile;
-        // At the blow's middle (where it lands) the weapon points ahead (the
-        // model's +y, where the character looks), not up.
+        // At the blow's middle (where it lands) the weapon points ahead, not
+        // up: along where the character goes, whichever way the game turns it
+        // (at rest (0, -1), where the previews' camera sits).
         for (const std::int32_t iBlow : kHit.m_viSequences)
         {
-            const CPose kStrike = PoseAt(kModel.m_strFile, iBlow, static_cast<float>(kHit.m_iDuration) * 0.0005f);
-            EXPECT_LT(kStrike.m_kWeaponLine.z, 0.3f) << kModel.m_strFile << " blow " << iBlow;
-            EXPECT_GT(kStrike.m_kWeaponLine.y, 0.9f) << kModel.m_strFile << " blow " << iBlow;
-            EXPECT_GT(kStrike.m_fHeadHeight, 1.5f) << kModel.m_strFile << " blow " << iBlow;
+            for (const auto& [fDx, fDy] : {std::pair{0.0f, -1.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {-0.6f, -0.8f}})
+            {
+                const CPose kStrike =
+                    PoseAt(kModel.m_strFile, iBlow, static_cast<float>(kHit.m_iDuration) * 0.0005f, fDx, fDy);
+                const std::string strCase = kModel.m_strFile + " blow " + std::to_string(iBlow) + " going " +
+                                            std::to_string(fDx) + ", " + std::to_string(fDy);
+                EXPECT_LT(kStrike.m_kWeaponLine.z, 0.3f) << strCase;
+                EXPECT_GT(kStrike.m_kWeaponLine.x * fDx + kStrike.m_kWeaponLine.y * fDy, 0.9f) << strCase;
+                EXPECT_GT(kStrike.m_fHeadHeight, 1.5f) << strCase;
+            }
         }
         // At the end of its death, and a second after it, the body lies on the ground.
         const float fDeath = static_cast<float>(kDeath.m_iDuration) * 0.001f;
