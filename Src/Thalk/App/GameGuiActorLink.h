@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Thalk/Game/Actors/Gui/Core/OptionsScreenHost.h"
+#include "Thalk/Game/Actors/Gui/Core/StartMenuHost.h"
 #include "Thalk/Game/Actors/Gui/GuiActorHost.h"
-#include "Thalk/Game/Actors/Gui/OptionsScreenHost.h"
-#include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 
 namespace Thalk
 {

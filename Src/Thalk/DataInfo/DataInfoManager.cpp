@@ -4,7 +4,7 @@
 #include "Thalk/DataInfo/GameCenterTexts.h"
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterHost.h"
-#include "Thalk/Game/Actors/Gui/StartItems.h"
+#include "Thalk/Game/Actors/Gui/Core/StartItems.h"
 
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Output.h"

@@ -1,7 +1,7 @@
 #include "Thalk/DataInfo/ItemCatalogue.h"
 
 #include "Thalk/DataInfo/DataInfoManager.h"
-#include "Thalk/Game/Actors/Gui/StartItems.h"
+#include "Thalk/Game/Actors/Gui/Core/StartItems.h"
 
 #include <algorithm>
 #include <iterator>

@@ -3,7 +3,7 @@
 #include "Sdk/Data/DataTreeFormat.h"
 #include "Sdk/Data/DocumentWriter.h"
 #include "Sdk/File/FileOperations.h"
-#include "Thalk/Game/Actors/Gui/KeyBindings.h"
+#include "Thalk/Game/Actors/Gui/Core/KeyBindings.h"
 #include "Thalk/UserData/UserData.h"
 #include "Thalk/UserData/UserFile.h"
 

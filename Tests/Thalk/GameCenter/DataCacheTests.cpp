@@ -8,7 +8,7 @@
 #include "Sdk/File/System.h"
 #include "Support/TempDir.h"
 
-#include "Thalk/Game/Actors/Gui/StartItems.h"
+#include "Thalk/Game/Actors/Gui/Core/StartItems.h"
 
 #include <gtest/gtest.h>
 

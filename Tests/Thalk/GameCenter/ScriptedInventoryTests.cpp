@@ -1,6 +1,6 @@
 #include "Support/GameCenter/ScriptedInventory.h"
 
-#include "Thalk/Game/Actors/Gui/InventoryRack.h"
+#include "Thalk/Game/Actors/Gui/Core/InventoryRack.h"
 #include "Thalk/Game/Actors/Items/InventoryAnswers.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Thalk/Game/Actors/Gui/CustomHeroRules.h"
+#include "Thalk/Game/Actors/Gui/Heroes/CustomHeroRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Thalk/Game/Actors/Gui/FileBrowser.h"
+#include "Thalk/Game/Actors/Gui/Social/FileBrowser.h"
 #include "StartMenuFixture.h"
 #include "Support/TempDir.h"
 #include "Support/TgaFiles.h"

@@ -4,7 +4,7 @@
 #include "Sdk/GUI/GuiText.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
-#include "Thalk/Game/Actors/Gui/SocialRows.h"
+#include "Thalk/Game/Actors/Gui/Social/SocialRows.h"
 #include "Thalk/Gui/GuiRightClickManager.h"
 
 #include <CEGUI/CEGUI.h>

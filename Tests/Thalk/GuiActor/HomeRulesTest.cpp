@@ -1,4 +1,4 @@
-#include "Thalk/Game/Actors/Gui/HomeRules.h"
+#include "Thalk/Game/Actors/Gui/Heroes/HomeRules.h"
 
 #include <gtest/gtest.h>
 

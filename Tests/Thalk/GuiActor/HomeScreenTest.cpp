@@ -4,7 +4,7 @@
 #include "Sdk/GUI/GuiText.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
-#include "Thalk/Game/Actors/Gui/InventoryRack.h"
+#include "Thalk/Game/Actors/Gui/Core/InventoryRack.h"
 #include "Thalk/Gui/GuiCardToolTip.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiPopUpManager.h"

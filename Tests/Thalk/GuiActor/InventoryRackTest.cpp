@@ -1,4 +1,4 @@
-#include "Thalk/Game/Actors/Gui/InventoryRack.h"
+#include "Thalk/Game/Actors/Gui/Core/InventoryRack.h"
 #include "GuiActorFixture.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 

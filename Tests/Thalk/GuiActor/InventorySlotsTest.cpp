@@ -4,7 +4,7 @@
 #include "Sdk/GUI/GuiNames.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
-#include "Thalk/Game/Actors/Gui/InventoryRack.h"
+#include "Thalk/Game/Actors/Gui/Core/InventoryRack.h"
 #include "Thalk/Gui/GuiData.h"
 
 #include <CEGUI/CEGUI.h>

@@ -2,7 +2,7 @@
 
 #include "GuiActorFixture.h"
 #include "StartMenuFixture.h"
-#include "Thalk/Game/Actors/Gui/OptionsScreenHost.h"
+#include "Thalk/Game/Actors/Gui/Core/OptionsScreenHost.h"
 #include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Gui/ScreenGuiGameHost.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"

@@ -4,7 +4,7 @@
 
 #include "Sdk/GUI/GuiText.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
-#include "Thalk/Game/Actors/Gui/ShopAdvert.h"
+#include "Thalk/Game/Actors/Gui/Core/ShopAdvert.h"
 
 #include <CEGUI/CEGUI.h>
 

@@ -3,7 +3,7 @@
 #include "Sdk/GUI/GuiText.h"
 #include "Thalk/DataInfo/Invitations.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
-#include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
+#include "Thalk/Game/Actors/Gui/Core/StartMenuHelpers.h"
 #include "Thalk/Gui/GuiPopUpManager.h"
 #include "Thalk/Net/NetEvents.h"
 

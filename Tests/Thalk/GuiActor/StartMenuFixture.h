@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GuiActorFixture.h"
-#include "Thalk/Game/Actors/Gui/StartMenuHost.h"
+#include "Thalk/Game/Actors/Gui/Core/StartMenuHost.h"
 #include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiPopUpManager.h"

@@ -12,7 +12,7 @@
 #include "Support/TgaFiles.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
-#include "Thalk/Game/Actors/Gui/PreGameAnimation.h"
+#include "Thalk/Game/Actors/Gui/Core/PreGameAnimation.h"
 #include "Thalk/Net/NetEvents.h"
 
 #include <array>

@@ -7,7 +7,7 @@
 #include "DelvornMatchMakingDialect.pb.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
-#include "Thalk/Game/Actors/Gui/ReplayScreenHost.h"
+#include "Thalk/Game/Actors/Gui/Lobby/ReplayScreenHost.h"
 #include "Thalk/Net/NetEvents.h"
 
 #include <CEGUI/CEGUI.h>

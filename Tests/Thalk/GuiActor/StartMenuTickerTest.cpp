@@ -3,9 +3,9 @@
 #include "StartMenuFixture.h"
 
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
-#include "Thalk/Game/Actors/Gui/OptionsScreenHost.h"
-#include "Thalk/Game/Actors/Gui/PreGameAnimation.h"
-#include "Thalk/Game/Actors/Gui/WebPages.h"
+#include "Thalk/Game/Actors/Gui/Core/OptionsScreenHost.h"
+#include "Thalk/Game/Actors/Gui/Core/PreGameAnimation.h"
+#include "Thalk/Game/Actors/Gui/Core/WebPages.h"
 #include "Thalk/Gui/GuiLayoutPostProcess.h"
 #include "Thalk/Net/NetEvents.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Thalk/Game/Actors/Gui/WaitingRoomHost.h"
+#include "Thalk/Game/Actors/Gui/Lobby/WaitingRoomHost.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "Sdk/GUI/GuiText.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
-#include "Thalk/Game/Actors/Gui/WaitingRoomHost.h"
+#include "Thalk/Game/Actors/Gui/Lobby/WaitingRoomHost.h"
 #include "Thalk/Gui/GuiPopUpManager.h"
 #include "Thalk/Net/NetEvents.h"
 

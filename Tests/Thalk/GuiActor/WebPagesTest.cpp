@@ -4,7 +4,7 @@
 #include "Support/OutputCapture.h"
 #include "Support/ScopedEnv.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
-#include "Thalk/Game/Actors/Gui/WebPages.h"
+#include "Thalk/Game/Actors/Gui/Core/WebPages.h"
 #include "Thalk/Gui/GuiPopUpList.h"
 
 #include <CEGUI/CEGUI.h>

@@ -42,7 +42,7 @@
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/StateGame.h"
 #include "Thalk/Game/Actors/Game/StateMsgs.h"
-#include "Thalk/Game/Actors/Gui/ReplayScreenHost.h"
+#include "Thalk/Game/Actors/Gui/Lobby/ReplayScreenHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Net/Command/NetGameData.h"

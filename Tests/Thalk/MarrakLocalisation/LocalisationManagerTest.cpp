@@ -286,7 +286,7 @@ CUses CodeLabels(const std::filesystem::path& folder)
     const std::regex literal("([{]?)\\s*\"([A-Z][A-Z0-9]*(?:_[A-Z0-9]+)*)\"\\s*(\\+?)");
     const std::regex colour("[0-9A-F]{8}");
     CUses uses;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
     {
         const std::string strName = entry.path().filename().string();
         if (strName.rfind("StateGuiStart", 0) != 0 || entry.path().extension() != ".cpp")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Thalk/Game/Actors/Gui/ReplayScreenHost.h"
+#include "Thalk/Game/Actors/Gui/Lobby/ReplayScreenHost.h"
 
 namespace Thalk
 {

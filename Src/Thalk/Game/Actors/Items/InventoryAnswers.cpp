@@ -2,7 +2,7 @@
 
 #include "DelvornHeroDialect.pb.h"
 #include "Thalk/DataInfo/GameCenterTexts.h"
-#include "Thalk/Game/Actors/Gui/StartItems.h"
+#include "Thalk/Game/Actors/Gui/Core/StartItems.h"
 
 #include <algorithm>
 

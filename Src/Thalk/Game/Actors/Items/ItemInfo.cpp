@@ -3,7 +3,7 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Utility/Any.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterHost.h"
-#include "Thalk/Game/Actors/Gui/StartItems.h"
+#include "Thalk/Game/Actors/Gui/Core/StartItems.h"
 
 #include "DelvornHeroData.pb.h"
 
