@@ -723,13 +723,14 @@ TEST_F(PreviewPixels, ConnectedTheCatalogueGivesTheSlotsAndTheDefaultLookItsOffe
     Show(pScene);
     SaveScreenshot("PreviewConnected");
     // The head part shows above the body: the Wizard faces the camera, his
-    // white beard below his face.
+    // white beard below his face. The beard alone is counted: the robe's
+    // collar beside it takes a random colour of its palette, white among them.
     EXPECT_FALSE(IsColour(Screen(), 320, 166, GROUND[0], GROUND[1], GROUND[2]));
     const auto Hair = [](const Rgba& vPixels)
     {
         size_t uiHair = 0;
-        for (unsigned int y = 195; y < 215; ++y)
-            for (unsigned int x = 292; x < 345; ++x)
+        for (unsigned int y = 200; y < 216; ++y)
+            for (unsigned int x = 313; x < 327; ++x)
             {
                 const uint8_t* p = vPixels.data() + (size_t(y) * WIDTH + x) * 4;
                 const int iLow = std::min({p[0], p[1], p[2]}), iHigh = std::max({p[0], p[1], p[2]});
@@ -737,7 +738,7 @@ TEST_F(PreviewPixels, ConnectedTheCatalogueGivesTheSlotsAndTheDefaultLookItsOffe
             }
         return uiHair;
     };
-    EXPECT_GT(Hair(Screen()), 300u);
+    EXPECT_GT(Hair(Screen()), 120u);
     // His face, not the back of his head: skin between the hair, with a dark
     // eye on each side of the nose.
     const auto Count =
