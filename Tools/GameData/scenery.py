@@ -105,7 +105,10 @@ def files():
         out[f"3d/Weapons/{hero}/Textures/sword.tga"] = flat((170, 175, 185))
     out["3d/Skin/Treasure/Textures/box.tga"] = flat((220, 180, 40))
     out["3d/Skin/Cases/Textures/box.tga"] = tile(PLANKS, PLANK_JOINT)
-    out["3d/Skin/Bomb/Textures/box.tga"] = flat((50, 50, 60))
+    # The bomb: black iron, a hemp fuse and its burning tip.
+    out["3d/Skin/Bomb/Textures/box.tga"] = flat((30, 30, 36))
+    out["3d/Skin/Bomb/Textures/Fuse.tga"] = flat((190, 160, 110))
+    out["3d/Skin/Bomb/Textures/Spark.tga"] = flat((255, 190, 40))
     # The mine and the totem the traps lay.
     out["FX/Reservoir_FX/Textures/box.tga"] = flat((110, 110, 120))
     for name, colour in RING_COLOURS.items():

@@ -138,6 +138,80 @@ NiNodePtr MakeBox(const std::string& strName, float fHalfSize, const std::string
     return spRoot;
 }
 
+namespace
+{
+// A surface of latitude rings around the z axis, u going once around; each
+// ring is (radius, height, v, the normal's outward part, its upward part).
+NiTriShapePtr MakeLatheShape(const std::string& strName, const std::vector<std::array<float, 5>>& vkRings)
+{
+    constexpr unsigned int SEGMENTS = 16;
+    std::vector<NiPoint3> vkVertices, vkNormals;
+    std::vector<NiPoint2> vkUVs;
+    std::vector<NiTriShapeData::Triangle> vTriangles;
+    for (size_t r = 0; r < vkRings.size(); ++r)
+        for (unsigned int i = 0; i <= SEGMENTS; ++i)
+        {
+            const float fAngle = 6.2831853f * static_cast<float>(i) / static_cast<float>(SEGMENTS);
+            const float fRadius = vkRings[r][0];
+            vkVertices.push_back({fRadius * std::cos(fAngle), fRadius * std::sin(fAngle), vkRings[r][1]});
+            vkNormals.push_back({vkRings[r][3] * std::cos(fAngle), vkRings[r][3] * std::sin(fAngle), vkRings[r][4]});
+            vkUVs.push_back({static_cast<float>(i) / static_cast<float>(SEGMENTS), vkRings[r][2]});
+            if (r == 0 || i == 0)
+                continue;
+            const uint16_t usBelow = static_cast<uint16_t>((r - 1) * (SEGMENTS + 1) + i - 1);
+            const uint16_t usAbove = static_cast<uint16_t>(r * (SEGMENTS + 1) + i - 1);
+            vTriangles.push_back({usBelow, static_cast<uint16_t>(usBelow + 1), static_cast<uint16_t>(usAbove + 1)});
+            vTriangles.push_back({usBelow, static_cast<uint16_t>(usAbove + 1), usAbove});
+        }
+    NiTriShapeDataPtr spData = new NiTriShapeData;
+    spData->SetData(std::move(vkVertices), std::move(vkNormals), {}, {std::move(vkUVs)});
+    spData->SetTriangles(std::move(vTriangles));
+    spData->ComputeBound();
+    NiTriShapePtr spShape = new NiTriShape(spData);
+    spShape->SetName(strName);
+    return spShape;
+}
+
+// A ball centred at the height, its normals pointing out from its centre.
+NiTriShapePtr MakeBallShape(const std::string& strName, float fRadius, float fHeight)
+{
+    constexpr unsigned int RINGS = 10;
+    std::vector<std::array<float, 5>> vkRings;
+    for (unsigned int r = 0; r <= RINGS; ++r)
+    {
+        const float fV = static_cast<float>(r) / static_cast<float>(RINGS);
+        const float fPhi = 3.14159265f * (fV - 0.5f);
+        vkRings.push_back(
+            {fRadius * std::cos(fPhi), fHeight + fRadius * std::sin(fPhi), fV, std::cos(fPhi), std::sin(fPhi)});
+    }
+    return MakeLatheShape(strName, vkRings);
+}
+} // namespace
+
+NiNodePtr MakeBomb(const std::string& strName, float fRadius)
+{
+    // An iron ball with its collar and fuse on top, the fuse's tip burning:
+    // what a player reads as a bomb from the camera's height.
+    NiNodePtr spRoot = MakeNode(strName, NiPoint3::ZERO);
+    NiTriShapePtr spBall = MakeBallShape(strName + "Mesh", fRadius, 0.0f);
+    AddMaterial(spBall, "box.tga");
+    spRoot->AttachChild(spBall);
+    const float fCollar = fRadius * 0.28f;
+    NiTriShapePtr spCollar =
+        MakeBoxShape(strName + "Collar", {fCollar, fCollar, fRadius * 0.12f}, {0.0f, 0.0f, fRadius * 0.98f});
+    AddMaterial(spCollar, "box.tga");
+    spRoot->AttachChild(spCollar);
+    const float fFuse = fRadius * 0.08f;
+    NiTriShapePtr spFuse =
+        MakeBoxShape(strName + "Fuse", {fFuse, fFuse, fRadius * 0.25f}, {0.0f, 0.0f, fRadius * 1.3f});
+    AddMaterial(spFuse, "Fuse.tga");
+    spRoot->AttachChild(spFuse);
+    NiTriShapePtr spSpark = MakeBallShape(strName + "Spark", fRadius * 0.3f, fRadius * 1.7f);
+    AddMaterial(spSpark, "Spark.tga");
+    spRoot->AttachChild(spSpark);
+    return spRoot;
+}
+
 void SetShaderOnTree(NiAVObject* pkObject, const std::string& strShader)
 {
     if (pkObject == nullptr)
@@ -205,36 +279,13 @@ bool ParseFxKind(const std::string& strName, EFxKind& eKind)
 namespace
 {
 // A surface of revolution around the z axis through the rings (radius,
-// height, v), u going once around.
+// height, v), u going once around, its normals level.
 NiTriShapePtr MakeRevolution(const std::string& strName, const std::vector<std::array<float, 3>>& vkRings)
 {
-    constexpr unsigned int SEGMENTS = 16;
-    std::vector<NiPoint3> vkVertices, vkNormals;
-    std::vector<NiPoint2> vkUVs;
-    std::vector<NiTriShapeData::Triangle> vTriangles;
-    for (size_t r = 0; r < vkRings.size(); ++r)
-        for (unsigned int i = 0; i <= SEGMENTS; ++i)
-        {
-            const float fAngle = 6.2831853f * static_cast<float>(i) / static_cast<float>(SEGMENTS);
-            const float fRadius = vkRings[r][0];
-            vkVertices.push_back({fRadius * std::cos(fAngle), fRadius * std::sin(fAngle), vkRings[r][1]});
-            NiPoint3 kNormal(std::cos(fAngle), std::sin(fAngle), 0.0f);
-            vkNormals.push_back(kNormal);
-            vkUVs.push_back({static_cast<float>(i) / static_cast<float>(SEGMENTS), vkRings[r][2]});
-            if (r == 0 || i == 0)
-                continue;
-            const uint16_t usBelow = static_cast<uint16_t>((r - 1) * (SEGMENTS + 1) + i - 1);
-            const uint16_t usAbove = static_cast<uint16_t>(r * (SEGMENTS + 1) + i - 1);
-            vTriangles.push_back({usBelow, static_cast<uint16_t>(usBelow + 1), static_cast<uint16_t>(usAbove + 1)});
-            vTriangles.push_back({usBelow, static_cast<uint16_t>(usAbove + 1), usAbove});
-        }
-    NiTriShapeDataPtr spData = new NiTriShapeData;
-    spData->SetData(std::move(vkVertices), std::move(vkNormals), {}, {std::move(vkUVs)});
-    spData->SetTriangles(std::move(vTriangles));
-    spData->ComputeBound();
-    NiTriShapePtr spShape = new NiTriShape(spData);
-    spShape->SetName(strName);
-    return spShape;
+    std::vector<std::array<float, 5>> vkLathe;
+    for (const std::array<float, 3>& kRing : vkRings)
+        vkLathe.push_back({kRing[0], kRing[1], kRing[2], 1.0f, 0.0f});
+    return MakeLatheShape(strName, vkLathe);
 }
 
 NiTriShapePtr MakeFxShape(const std::string& strName, EFxKind eKind, float fSize, float fHeight)
@@ -2085,6 +2136,17 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
             kWords >> fHalf >> strTexture;
             bWritten =
                 WriteNif(strOutputFolder + strFile, {Shaded(MakeBox("Box", fHalf, strTexture)).Get()}, &strWriteError);
+        }
+        else if (strKind == "bomb")
+        {
+            float fRadius = 0.25f;
+            kWords >> fRadius;
+            if (!(fRadius > 0.0f) || !std::isfinite(fRadius))
+                strWriteError = "expected \"bomb <file> <radius above 0>\"";
+            else
+                bWritten = WriteNif(strOutputFolder + strFile,
+                                    {Shaded(MakeBomb(std::filesystem::path(strFile).stem().string(), fRadius)).Get()},
+                                    &strWriteError);
         }
         else if (strKind == "floor")
         {

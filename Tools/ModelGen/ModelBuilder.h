@@ -70,6 +70,9 @@ std::vector<CHeroClip> MonsterClips(const std::string& strColumn);
 
 // A textured box of the given half size, named so, with geometry "<name>Mesh".
 NiNodePtr MakeBox(const std::string& strName, float fHalfSize, const std::string& strTexture = "box.tga");
+// The bomb of the bomb game: an iron ball of the radius, centred on the root,
+// with its fuse burning on top; textured "box.tga", "Fuse.tga" and "Spark.tga".
+NiNodePtr MakeBomb(const std::string& strName, float fRadius);
 // A flat floor of cells x cells quads, carrying the modeller's user
 // properties text as "UserPropBuffer" string extra data.
 NiNodePtr MakeFloor(const std::string& strName, float fSize, unsigned int uiCells, const std::string& strUserProps);

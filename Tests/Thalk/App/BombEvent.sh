@@ -7,12 +7,16 @@
 # carrier, which takes the bomb out of the match and ends the game. The
 # player's pre-initialisation script marks the run a test (the test time
 # scale). Two runs with the same seed write the same checksums and turn logs.
-# Usage: BombEvent.sh <program> <project root>
+# The first run's recording, played back on an off-screen GL device with the
+# view clicked over to the carrier, shows him holding the bomb over his head,
+# its fuse burning, under his life bar.
+# Usage: BombEvent.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
+PIXELS="$3"
 cd "$ROOT" || exit 1
 
 mark_runs_test
-run_script_twice Demo_Tokyo Tests/Thalk/App/Data/BombEvent.txt 32
+run_script_twice Demo_Tokyo Tests/Thalk/App/Data/BombEvent.txt 32 -match_record
 LOG="$WORK/first/out"
 TURNS="$WORK/first/turns.txt"
 
@@ -47,4 +51,29 @@ alerts=$(sed -n 's/.*Random event alert \([A-Za-z]*\) (\([a-z_]*\))$/\1 \2/p' "$
 grep -qF "BombActor released" "$LOG" || fail "the bomb was not released"
 
 check_same_runs 1760
+
+# The playback, marked a test as the recording was, with its boss placed as
+# the recording's script placed it.
+REPLAYS="$WORK/first/Documents/Skarvel/Replay"
+NAME="$(sed -n 's:.*<Replay>\(.*\)</Replay>.*:\1:p' "$REPLAYS/ReplayList.xml" 2> /dev/null)"
+[ -n "$NAME" ] && [ -s "$REPLAYS/$NAME.skv" ] || fail "the first run recorded no replay"
+mkdir -p "$WORK/replay/Documents/Skarvel/Replay"
+cp "$WORK/first/Documents/Skarvel/Scripts" -r "$WORK/replay/Documents/Skarvel/"
+cp "$REPLAYS/$NAME.skv" "$WORK/replay/Documents/Skarvel/Replay/"
+SKARVEL_DIRECTINPUT=script SDL_VIDEODRIVER=offscreen XDG_DOCUMENTS_DIR="$WORK/replay/Documents" within_deadline \
+    "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/BombCarrier.txt -match_replay "$NAME" \
+    > "$WORK/replay/out" 2> /dev/null || fail "the playback failed"
+PLAYED="$WORK/replay/out"
+grep -qE "Replay controls: entry [0-9]+ viewed \(player 1\)" "$PLAYED" || fail "the view did not go to the carrier"
+shot="$(ls "$WORK/replay/Documents/Skarvel/"*_001.png 2> /dev/null)"
+[ -s "$shot" ] || fail "the playback took no picture"
+# Between the bottom of his life bar and his head, over him: the fuse's
+# burning tip (the iron's black is as dark as the shadows on the floor).
+read -r x head < <(sed -n 's/.*Screenshot pose Executioner (1) plays [0-9]* in CCharacterState[A-Za-z]*Carry, feet at [0-9.]* [0-9.]*, head at \([0-9]*\)[0-9.]* \([0-9]*\).*/\1 \2/p' "$PLAYED")
+read -r bar_y bar_h < <(sed -n 's/.*Screenshot life bar [^ ]* over Executioner (1) at [0-9.]* \([0-9]*\)[0-9.]* [0-9.]* \([0-9]*\).*/\1 \2/p' "$PLAYED")
+[ -n "$head" ] && [ -n "$bar_h" ] || fail "the playback's picture shows no carrier with his life bar"
+top=$((bar_y + bar_h))
+[ "$top" -lt "$head" ] || fail "the carrier's life bar ($bar_y + $bar_h) comes down to his head ($head)"
+"$PIXELS" "$shot" "fuse=$((x - 14)),$top,28,$((head - top)):255,185,40:4px" ||
+    fail "the bomb's burning fuse is not seen over the carrier's head"
 exit 0

@@ -141,10 +141,11 @@ console_line_events()
     printf '120 KeyDown 0x1C\n122 KeyUp 0x1C\n'
 }
 
-# run_script_twice <level> <script> <seed>: the level launched directly
-# twice at once with the match script and seed, each in its own user folder,
-# writing $WORK/<first|second>/{out,checksums.txt,turns.txt,crc.txt}; fails
-# when a run fails or outlasts the deadline.
+# run_script_twice <level> <script> <seed> [options]: the level launched
+# directly twice at once with the match script, seed and further options,
+# each in its own user folder, writing
+# $WORK/<first|second>/{out,checksums.txt,turns.txt,crc.txt}; fails when a
+# run fails or outlasts the deadline.
 run_script_twice()
 {
     local out name pids=()
@@ -153,7 +154,7 @@ run_script_twice()
         mkdir -p "$WORK/$name"
         XDG_DOCUMENTS_DIR="$WORK/$name/Documents" within_deadline "$PROGRAM" -level_name "$1" -match_script "$2" \
             -match_checksums "$out/$name/checksums.txt" -match_turn_log "$out/$name/turns.txt" -match_seed "$3" \
-            -match_crc_lines "$out/$name/crc.txt" \
+            -match_crc_lines "$out/$name/crc.txt" "${@:4}" \
             > "$WORK/$name/out" 2> /dev/null &
         pids+=($!)
     done

@@ -749,6 +749,26 @@ void CGuiMatch::AddLifeBar(CCharacter* pCharacter)
     m_vpActiveLifeBars.push_back(std::move(pBar));
 }
 
+namespace
+{
+// The height a character's bar stands at: over its head, or over what it
+// holds there, which the bar and plate must not hide.
+float BarHeight(const CCharacter& kCharacter, float fFeet)
+{
+    float fTop = fFeet + kCharacter.GetHeight();
+    const CCharacter* pCarried = kCharacter.GetCarriedObject();
+    const NiNode* pRoot =
+        pCarried != nullptr && pCarried->GetObject() != nullptr ? pCarried->GetObject()->GetRoot() : nullptr;
+    if (pRoot != nullptr && !pRoot->GetAppCulled())
+    {
+        const NiBound& kBound = pRoot->GetWorldBound();
+        if (kBound.GetRadius() > 0.0f)
+            fTop = std::max(fTop, kBound.GetCenter().z + kBound.GetRadius());
+    }
+    return fTop;
+}
+} // namespace
+
 void CGuiMatch::PlaceLifeBars()
 {
     // Where each bar stands (its top-left corner over the head) and, for the
@@ -774,7 +794,7 @@ void CGuiMatch::PlaceLifeBars()
         if (pCharacter != nullptr)
             pCharacter->GetScenePosition(kPosition);
         if (pCharacter == nullptr || pCharacter->HasNoLife() ||
-            !GetProjection(NiPoint3(kPosition.x, kPosition.y, kPosition.z + pCharacter->GetHeight()), fX, fY))
+            !GetProjection(NiPoint3(kPosition.x, kPosition.y, BarHeight(*pCharacter, kPosition.z)), fX, fY))
         {
             pBar->Hide();
             continue;

@@ -2,6 +2,8 @@
 
 #include "Gfx/RenderPass.h"
 #include "Platform/Gamebryo/NiNode.h"
+#include "Platform/Gamebryo/NiProperty.h"
+#include "Platform/Gamebryo/NiSourceTexture.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
@@ -137,6 +139,18 @@ TEST_F(MatchLoad, TheLoadReadsTheStockEffectsTheBombAndEveryCrateOnce)
     EXPECT_EQ(m_pMatch->PreloadStockModels(), 4u);
     EXPECT_EQ(m_pMatch->PreloadCrates(), 3u);
     EXPECT_EQ(pLoader->GetCachedModelCount(), uiLoaded) << "nothing was left to read";
+    // Each model reads the textures of its own folder first: the bomb's black
+    // "box.tga", not the grey one of the same name beside the stock effects,
+    // whose folder was added before.
+    NiNodePtr spBomb = m_rendererGame.m_kRenderer.GetObjectLoader()->LoadNif("Data/3d/Skin/Bomb/Bomb.nif");
+    ASSERT_NE(spBomb, nullptr);
+    auto* pBall = NiDynamicCast<NiGeometry>(spBomb->GetObjectByName("BombMesh"));
+    ASSERT_NE(pBall, nullptr);
+    const auto* pTexturing = static_cast<NiTexturingProperty*>(pBall->GetProperty(NiProperty::TEXTURING));
+    ASSERT_NE(pTexturing, nullptr);
+    const auto* pTexture = NiDynamicCast<NiSourceTexture>(pTexturing->GetBaseTexture());
+    ASSERT_NE(pTexture, nullptr);
+    EXPECT_EQ(pTexture->GetPlatformFilename(), "Data/3d/Skin/Bomb/Textures/box.tga");
     ReleaseMatch();
     Thalk::FXManager::Destroy();
 }

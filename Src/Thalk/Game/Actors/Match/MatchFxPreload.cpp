@@ -39,11 +39,23 @@ bool CActorMatch::PreloadModel(const std::string& strFile)
     if (!pLoader)
         return false;
     const Sdk::CPath kTextures = Sdk::CPath(strFile).GetParent() / "Textures";
-    const std::vector<Sdk::CPath>& vFolders = pLoader->GetSearchPaths();
+    const std::vector<Sdk::CPath> vBefore = pLoader->GetSearchPaths();
     const auto Same = [&kTextures](const Sdk::CPath& kFolder) { return kFolder.ToString() == kTextures.ToString(); };
-    if (std::none_of(vFolders.begin(), vFolders.end(), Same))
+    // The folders accumulate, but the model reads its own folder's textures
+    // first: another model's folder added before may hold a texture of the
+    // same name ("box.tga" beside the mine and beside the bomb).
+    pLoader->ClearSearchPaths();
+    pLoader->AddSearchPath(kTextures);
+    for (const Sdk::CPath& kFolder : vBefore)
+        if (!Same(kFolder))
+            pLoader->AddSearchPath(kFolder);
+    const bool bLoaded = pLoader->LoadFile(strFile);
+    pLoader->ClearSearchPaths();
+    for (const Sdk::CPath& kFolder : vBefore)
+        pLoader->AddSearchPath(kFolder);
+    if (std::none_of(vBefore.begin(), vBefore.end(), Same))
         pLoader->AddSearchPath(kTextures);
-    return pLoader->LoadFile(strFile);
+    return bLoaded;
 }
 
 bool CActorMatch::FreeCellUnlessDoorArea(float fX, float fY, float fSize)
