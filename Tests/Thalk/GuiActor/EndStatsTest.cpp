@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 namespace
 {
@@ -222,7 +223,31 @@ TEST_F(EndStatsScreen, BothTeamsTablesStarTheBestAndGildTheLocalColumn)
     EXPECT_EQ(Cell(1, "herokilled", 1), "3");
     EXPECT_EQ(Cell(1, "herokilled", 4), "");
     EXPECT_EQ(Cell(2, "herokilled", 3), "");
-    EXPECT_EQ(Row(1, "herokilled")->getChild("ListherokilledP2")->getProperty("Font"), "Qlassik_TB-6-Border");
+    // A best value stands on the row's ground in a face of the other cells,
+    // its star left of its letters and level with them, both within the row.
+    EXPECT_EQ(Row(1, "herokilled")->getChild("ListherokilledP2")->getProperty("Font"), "Qlassik_TB-8");
+    for (const auto& [iTeam, strLabel, iSlot] : {std::tuple{1, "herokilled", 2}, std::tuple{2, "herokilled", 1},
+                                                 std::tuple{1, "death", 2}, std::tuple{1, "distwalk", 1}})
+    {
+        SCOPED_TRACE(strLabel + std::string(" of team ") + std::to_string(iTeam));
+        ASSERT_TRUE(HasStar(iTeam, strLabel, iSlot));
+        CEGUI::Window* pRow = Row(iTeam, strLabel);
+        const std::string strName = "List" + std::string(strLabel) + "P" + std::to_string(iSlot);
+        const CEGUI::Window* pValue = pRow->getChild(strName);
+        const CEGUI::Rectf kStar = pRow->getChild(strName + "StarImg")->getUnclippedOuterRect().get();
+        const CEGUI::Rectf kValue = pValue->getUnclippedOuterRect().get();
+        const CEGUI::Rectf kItem = pRow->getUnclippedOuterRect().get();
+        ASSERT_NE(pValue->getFont(), nullptr);
+        EXPECT_NE(pValue->getProperty("Font").find("Qlassik_TB-"), CEGUI::String::npos);
+        EXPECT_EQ(pValue->getProperty("Font").find("Border"), CEGUI::String::npos);
+        // The text look keeps its letters 4 pixels inside the cell.
+        EXPECT_LE(kStar.right(), kValue.left() + 4.0f) << "the star reaches under the letters";
+        EXPECT_GT(kStar.right(), kValue.left()) << "the star stands apart from its value";
+        EXPECT_LE(pValue->getFont()->getTextExtent(pValue->getText()), kValue.getWidth() - 8.0f) << "the value is cut";
+        EXPECT_GE(kStar.top(), kItem.top());
+        EXPECT_LE(kStar.bottom(), kItem.bottom());
+        EXPECT_GE(kStar.getWidth(), 0.5f * kItem.getHeight()) << "a star too small to be seen";
+    }
     // death: the local hero's 2 is the best; its distwalk 0 is gold.
     EXPECT_TRUE(HasStar(1, "death", 2));
     EXPECT_EQ(Cell(1, "distwalk", 2), "#color#FFE05AFFKM#/color#") << "the unit label as the fixture shows it";
