@@ -354,7 +354,7 @@ void CStateGuiStart::AddEndGameStatRow(const CEndGameStatRow& kRow, int iStatist
                 Sdk::EscapeGuiMarkup(GuiData::ToStdString(GuiData::GetLocalizedText("STATS_" + kRow.m_strLabel))),
                 0.001f, 0.32f, ROW_FONT);
     const char* szUnit = GetStatUnitKey(kRow.m_strLabel);
-    // A value with its unit ("0.01 km", "3 k healing") may be wider than its
+    // A value with its unit ("0.01 km", "12.50 s") may be wider than its
     // column in the row's face: it takes a smaller one rather than being cut.
     const float fItemWidth = std::max(0.0f, pList->getPixelSize().d_width - 16.0f);
     const float fCellWidth = fItemWidth * 0.133f;
