@@ -192,8 +192,8 @@ protected:
 
 // Three heroes against two: the names with the local one in gold, the
 // winner's star, 24 rows a list with their looks by the statistic's index,
-// empty cells where a team has no hero, the best cells starred in the
-// border font, the local column in gold except its best cell.
+// empty cells where a team has no hero, the best cells' stars beside their
+// values, the local column in gold except its best cell.
 TEST_F(EndStatsScreen, BothTeamsTablesStarTheBestAndGildTheLocalColumn)
 {
     WriteStats(StatsDocument("10", "9",
