@@ -1986,8 +1986,8 @@ INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (135, '360DeMa
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (136, 'Fissure_Description', 'Fend le sol sous la cible, qui reste étourdie.', 'Splits the ground under the target, which is left stunned.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (137, 'MaledictionduSang_Description', 'La cible saigne et guérit moins.', 'The target bleeds and heals less.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (138, 'DefenseurCentral_Description', 'Une chaîne qui retient l''ennemi et le blesse.', 'A chain that holds the enemy back and hurts it.');
-INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (139, 'KD', '$VALUE k dégâts', '$VALUE k damage');
-INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (140, 'KH', '$VALUE k soins', '$VALUE k healing');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (139, 'KD', '$VALUE k', '$VALUE k');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (140, 'KH', '$VALUE k', '$VALUE k');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (141, 'PLAYERSGROUP_GROUP_JOIN_INVITATION_TEXT', '$PLAYERNAME vous invite dans son groupe.', '$PLAYERNAME invites you into a group.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (142, 'NB_GAMES', '$NbGames parties trouvées', '$NbGames games found');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (143, 'NB_GAME', '$NbGames partie trouvée', '$NbGames game found');

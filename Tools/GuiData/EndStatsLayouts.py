@@ -6,6 +6,7 @@ the columns, the headers and the launch button) and the save-replay pop-up
 "PopUpSaveReplay"; the "Star" picture of TEXTURE_GUI that marks the winner
 and the best cells. Written by MakeGuiData.py through files(); the rows are
 made by the screens at run time."""
+import math
 import os
 
 import GuiXml
@@ -17,15 +18,52 @@ MENU = os.path.join("Layouts", "MainMenu")
 # TEXTURE_GUI regions of this module: name -> (x, y, width, height, RGBA).
 STAR_SIZE = 16
 STAR_COLOUR = (255, 200, 0, 255)
+# The star's edge, a darker gold that outlines it on the rows' light band.
+STAR_EDGE = (150, 95, 0, 255)
 IMAGES = {"Star": (0, 0, STAR_SIZE, STAR_SIZE, STAR_COLOUR)}
 IMAGESETS = ["TEXTURE_GUI"]
 
 
+# The star's ten corners: outer points at radius 1 (one up), inner ones at
+# STAR_INNER, about a centre that the points' reach puts in the square's middle.
+STAR_INNER = 0.5
+STAR_CORNERS = [((1.0 if k % 2 == 0 else STAR_INNER) * math.sin(k * math.pi / 5),
+                 (1.0 if k % 2 == 0 else STAR_INNER) * -math.cos(k * math.pi / 5)) for k in range(10)]
+
+
+def in_polygon(x, y, corners):
+    inside = False
+    for (x0, y0), (x1, y1) in zip(corners, corners[1:] + corners[:1]):
+        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+            inside = not inside
+    return inside
+
+
 def star_atlas():
-    """A filled diamond: the star's colour inside |x| + |y| <= half, clear outside."""
-    half = (STAR_SIZE - 1) / 2.0
-    return [[STAR_COLOUR if abs(x - half) + abs(y - half) <= half + 0.5 else (0, 0, 0, 0)
-             for x in range(STAR_SIZE)] for y in range(STAR_SIZE)]
+    """A five-pointed gold star with a darker rim, smoothed at its edges (4 x 4
+    samples a pixel), clear outside: the marker of a best value, beside it."""
+    samples = 4
+    # The star is 1.81 radii high and 1.90 wide: the widest fills the square.
+    radius = STAR_SIZE / 1.90
+    centre_y = (STAR_SIZE - 1.81 * radius) / 2.0 + radius
+    rows = []
+    for y in range(STAR_SIZE):
+        row = []
+        for x in range(STAR_SIZE):
+            outer = core = 0
+            for sy in range(samples):
+                for sx in range(samples):
+                    px = (x + (sx + 0.5) / samples - STAR_SIZE / 2.0) / radius
+                    py = (y + (sy + 0.5) / samples - centre_y) / radius
+                    outer += in_polygon(px, py, STAR_CORNERS)
+                    core += in_polygon(px * 1.25, py * 1.25, STAR_CORNERS)
+            if outer == 0:
+                row.append((0, 0, 0, 0))
+                continue
+            colour = STAR_COLOUR if core * 2 >= samples * samples else STAR_EDGE
+            row.append(colour[:3] + (round(255 * outer / (samples * samples)),))
+        rows.append(row)
+    return rows
 
 
 def team_list(team, x):

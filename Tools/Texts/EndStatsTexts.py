@@ -93,9 +93,12 @@ LABELS = [
 ]
 
 # The units of the statistics' cells.
+# Thousands of damage and of healing are a "k" alone: their rows' labels name
+# what they count, and a word after it made "0.52 k damage" wider than an end
+# statistics column at 1024 x 768 in every face that reads.
 FORMATTED = [
-    ("KD", "$VALUE k dégâts", "$VALUE k damage"),
-    ("KH", "$VALUE k soins", "$VALUE k healing"),
+    ("KD", "$VALUE k", "$VALUE k"),
+    ("KH", "$VALUE k", "$VALUE k"),
 ]
 
 

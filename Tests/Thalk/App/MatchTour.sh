@@ -246,7 +246,7 @@ check 06_InGameOptions "the in-game options" "${HUD[@]}" BackButton=0.43,0.47,0.
     Title=0.45,0.385,0.1,0.04:$TITLE:3
 # The stars of the best cells in the first team's table, the gold of the
 # local player's name over its column.
-check 08_EndStats "the statistics" Stars=0.34,0.33,0.08,0.35:255,200,0:2 LocalPlayer=0.335,0.178,0.03,0.014:255,224,90:5
+check 08_EndStats "the statistics" Stars=0.34,0.33,0.08,0.35:255,200,0:60px LocalPlayer=0.335,0.178,0.03,0.014:255,224,90:5
 
 # The recording played back in a user folder of its own: the replay panel
 # in the match script's picture.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 namespace
 {
@@ -164,6 +165,26 @@ protected:
         CEGUI::Window* pRow = Row(iTeam, strLabel);
         return pRow != nullptr && pRow->isChild("List" + strLabel + "P" + std::to_string(iSlot) + "StarImg");
     }
+    // A best value stands on the row's ground in a face of the other cells,
+    // whole in its window, its star left of its letters and within the row.
+    void ExpectStarBesideItsValue(int iTeam, const std::string& strLabel, int iSlot) const
+    {
+        ASSERT_TRUE(HasStar(iTeam, strLabel, iSlot));
+        CEGUI::Window* pRow = Row(iTeam, strLabel);
+        const std::string strName = "List" + strLabel + "P" + std::to_string(iSlot);
+        const CEGUI::Window* pValue = pRow->getChild(strName);
+        const CEGUI::Rectf kStar = pRow->getChild(strName + "StarImg")->getUnclippedOuterRect().get();
+        const CEGUI::Rectf kValue = pValue->getUnclippedOuterRect().get();
+        const CEGUI::Rectf kItem = pRow->getUnclippedOuterRect().get();
+        ASSERT_NE(pValue->getFont(), nullptr);
+        EXPECT_EQ(pValue->getProperty("Font").find("Border"), CEGUI::String::npos);
+        // The text look keeps its letters 4 pixels inside the cell.
+        EXPECT_LE(kStar.right(), kValue.left() + 4.0f) << "the star reaches under the letters";
+        EXPECT_GT(kStar.right(), kValue.left()) << "the star stands apart from its value";
+        EXPECT_GE(kStar.top(), kItem.top());
+        EXPECT_LE(kStar.bottom(), kItem.bottom());
+        EXPECT_GE(kStar.getWidth(), 0.5f * kItem.getHeight()) << "a star too small to be seen";
+    }
 
     std::filesystem::path m_replays;
     CTestReplayHost m_replayHost;
@@ -171,8 +192,8 @@ protected:
 
 // Three heroes against two: the names with the local one in gold, the
 // winner's star, 24 rows a list with their looks by the statistic's index,
-// empty cells where a team has no hero, the best cells starred in the
-// border font, the local column in gold except its best cell.
+// empty cells where a team has no hero, the best cells' stars beside their
+// values, the local column in gold except its best cell.
 TEST_F(EndStatsScreen, BothTeamsTablesStarTheBestAndGildTheLocalColumn)
 {
     WriteStats(StatsDocument("10", "9",
@@ -222,7 +243,19 @@ TEST_F(EndStatsScreen, BothTeamsTablesStarTheBestAndGildTheLocalColumn)
     EXPECT_EQ(Cell(1, "herokilled", 1), "3");
     EXPECT_EQ(Cell(1, "herokilled", 4), "");
     EXPECT_EQ(Cell(2, "herokilled", 3), "");
-    EXPECT_EQ(Row(1, "herokilled")->getChild("ListherokilledP2")->getProperty("Font"), "Qlassik_TB-6-Border");
+    // A best value stands on the row's ground in a face of the other cells,
+    // its star left of its letters and level with them, both within the row.
+    EXPECT_EQ(Row(1, "herokilled")->getChild("ListherokilledP2")->getProperty("Font"), "Qlassik_TB-8");
+    for (const auto& [iTeam, strLabel, iSlot] : {std::tuple{1, "herokilled", 2}, std::tuple{2, "herokilled", 1},
+                                                 std::tuple{1, "death", 2}, std::tuple{1, "distwalk", 1}})
+    {
+        SCOPED_TRACE(strLabel + std::string(" of team ") + std::to_string(iTeam));
+        ExpectStarBesideItsValue(iTeam, strLabel, iSlot);
+        const CEGUI::Window* pValue =
+            Row(iTeam, strLabel)->getChild("List" + std::string(strLabel) + "P" + std::to_string(iSlot));
+        EXPECT_LE(pValue->getFont()->getTextExtent(pValue->getText()), pValue->getPixelSize().d_width - 8.0f)
+            << "the value is cut";
+    }
     // death: the local hero's 2 is the best; its distwalk 0 is gold.
     EXPECT_TRUE(HasStar(1, "death", 2));
     EXPECT_EQ(Cell(1, "distwalk", 2), "#color#FFE05AFFKM#/color#") << "the unit label as the fixture shows it";
@@ -239,6 +272,31 @@ TEST_F(EndStatsScreen, BothTeamsTablesStarTheBestAndGildTheLocalColumn)
     GameFrames(30);
     EXPECT_FALSE(IsShown("EndGameStats"));
     EXPECT_EQ(List(1)->getItemCount(), 0u);
+}
+
+// A best value too wide for every face keeps itself and its star within its
+// column and the little its neighbours leave free: its end is lost there,
+// not written over the next column's value.
+TEST_F(EndStatsScreen, ABestValueTooWideForEveryFaceStaysInItsColumn)
+{
+    WriteStats(StatsDocument("1", "0",
+                             HeroNode("Ann", 1, false, "<herokilled>1e30</herokilled>") +
+                                 HeroNode("Bob", 1, false, "<herokilled>3</herokilled>") +
+                                 HeroNode("Cyd", 1, false, "")));
+    Start();
+    ASSERT_TRUE(m_pState->GotoEndGameStats());
+    GameFrames(3);
+    ExpectStarBesideItsValue(1, "herokilled", 1);
+    CEGUI::Window* pRow = Row(1, "herokilled");
+    const float fSecond = pRow->getChild("ListherokilledP2")->getUnclippedOuterRect().get().left();
+    const float fPitch = pRow->getChild("ListherokilledP3")->getUnclippedOuterRect().get().left() - fSecond;
+    ASSERT_GT(fPitch, 0.0f);
+    // Columns 0.133 wide every 0.134 of the row; 0.08 of a column's width free each side.
+    const float fColumn = fPitch * 0.133f / 0.134f;
+    const float fLeft = fSecond - fPitch - 0.08f * fColumn - 1.0f;
+    const float fRight = fSecond - fPitch + fColumn + 0.08f * fColumn + 1.0f;
+    EXPECT_GE(pRow->getChild("ListherokilledP1StarImg")->getUnclippedOuterRect().get().left(), fLeft);
+    EXPECT_LE(pRow->getChild("ListherokilledP1")->getUnclippedOuterRect().get().right() - 4.0f, fRight);
 }
 
 // Equal scores hide the star; a missing file still gives 24 empty rows.

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <iterator>
 #include <memory>
 
@@ -85,22 +86,74 @@ CEGUI::Window* AddTextCell(CEGUI::Window* pItem, const std::string& strName, con
 }
 
 // The first of the value faces, largest first, in which the text (the
-// game's own, with its markup) fits the width; the smallest when none does.
-// The first face, largest first, in which the text fits the width; a best
-// value keeps the bordered face that reads on its star as long as it fits.
-const char* FittingValueFont(const std::string& strText, float fWidth, bool bBest = false)
+// game's own, with its markup) and what stands beside it fit the width; the
+// smallest when none does.
+const char* FittingValueFont(const std::string& strText, float fWidth, float fBeside = 0.0f)
 {
     static const char* const FACES[] = {"Qlassik_TB-8", "Qlassik_TB-6", "Qlassik_TB-4"};
-    static const char* const BEST_FACES[] = {"Qlassik_TB-6-Border", "Qlassik_TB-6", "Qlassik_TB-4"};
     CEGUI::FontManager& fonts = CEGUI::FontManager::getSingleton();
-    const auto first = [&](const auto& aszFaces)
-    {
-        for (const char* szFace : aszFaces)
-            if (fonts.isDefined(szFace) && Sdk::GetGuiTextExtent(fonts.get(szFace), strText) <= fWidth)
-                return szFace;
-        return aszFaces[std::size(aszFaces) - 1];
-    };
-    return bBest ? first(BEST_FACES) : first(FACES);
+    for (const char* szFace : FACES)
+        if (fonts.isDefined(szFace) && Sdk::GetGuiTextExtent(fonts.get(szFace), strText) + fBeside <= fWidth)
+            return szFace;
+    return FACES[std::size(FACES) - 1];
+}
+
+// A best value's star stands left of it, on the row's ground as the value
+// does: a star under the letters hid them. The star's side is a share of
+// the row's height, its gap to the value a share of its side.
+constexpr float BEST_STAR_SIDE = 0.6f;
+constexpr float BEST_STAR_GAP = 0.1f;
+// A best value and its star may reach this share of the column's width past
+// each of its sides: the neighbours' centred values leave that much free.
+constexpr float BEST_OVERHANG = 0.08f;
+// The text look's margin left and right of its letters.
+constexpr float CELL_INSET = 4.0f;
+// The middle of a line's digits, as a share of the font's baseline below
+// the top of a line centred in its cell (measured on the row's faces).
+constexpr float DIGIT_MIDDLE = 0.43f;
+// The star's body sits this share of its side below its square's middle.
+constexpr float STAR_LOW = 0.07f;
+
+// A best value with its star left of it, both on the row's ground, centred
+// together on the column: the value keeps the largest face in which both fit.
+void AddBestValueCell(CEGUI::Window* pItem, const std::string& strCell, const std::string& strText, float fX,
+                      float fListWidth, float fRow)
+{
+    const float fItemWidth = std::max(1.0f, fListWidth);
+    const float fStar = std::max(1.0f, std::round(fRow * BEST_STAR_SIDE));
+    const float fGap = std::max(1.0f, std::round(fStar * BEST_STAR_GAP));
+    const float fCell = fItemWidth * 0.133f;
+    // The band its neighbours leave free: a value too wide for the smallest
+    // face there loses its end rather than running over theirs.
+    const float fBandLeft = fX * fItemWidth - fCell * BEST_OVERHANG;
+    const float fBand = fCell * (1.0f + 2.0f * BEST_OVERHANG);
+    const char* szFont = FittingValueFont(strText, fBand, fStar + fGap);
+    CEGUI::FontManager& fonts = CEGUI::FontManager::getSingleton();
+    const CEGUI::Font* pFont = fonts.isDefined(szFont) ? &fonts.get(szFont) : nullptr;
+    const float fWhole = pFont != nullptr ? std::ceil(Sdk::GetGuiTextExtent(*pFont, strText)) + 2.0f : fCell;
+    const float fTextWidth = std::min(fWhole, std::max(0.0f, fBand - fStar - fGap));
+    const float fLeft = std::round(fBandLeft + (fBand - (fStar + fGap + fTextWidth)) * 0.5f);
+    // The text cell's look keeps its letters CELL_INSET pixels inside it.
+    const float fTextX = fLeft + fStar + fGap - CELL_INSET;
+    if (CEGUI::Window* pCell = AddTextCell(pItem, strCell, strText, fTextX / fItemWidth,
+                                           (fTextWidth + 2.0f * CELL_INSET) / fItemWidth, szFont))
+        pCell->setProperty("HorzFormatting", "LeftAligned");
+    CEGUI::Window* pStar = CreateCell("ThalkLook/StaticImage", strCell + "StarImg");
+    if (pStar == nullptr)
+        return;
+    // The star's body level with the digits of its value.
+    float fMiddle = fRow * 0.5f;
+    if (pFont != nullptr)
+        fMiddle = (fRow - pFont->getLineSpacing()) * 0.5f + pFont->getBaseline() * DIGIT_MIDDLE;
+    const float fTop = std::clamp(std::round(fMiddle - fStar * (0.5f + STAR_LOW)), 0.0f, fRow - fStar) / fRow;
+    pStar->setArea(
+        CEGUI::URect(Rel(fLeft / fItemWidth), Rel(fTop), Rel((fLeft + fStar) / fItemWidth), Rel(fTop + fStar / fRow)));
+    pStar->setProperty("Image", "TEXTURE_GUI/Star");
+    pStar->setProperty("FrameEnabled", "false");
+    pStar->setProperty("BackgroundEnabled", "false");
+    pStar->setProperty("RiseOnClickEnabled", "false");
+    pStar->setMousePassThroughEnabled(true);
+    pItem->addChild(pStar);
 }
 
 std::string Lower(std::string strText)
@@ -301,9 +354,10 @@ void CStateGuiStart::AddEndGameStatRow(const CEndGameStatRow& kRow, int iStatist
                 Sdk::EscapeGuiMarkup(GuiData::ToStdString(GuiData::GetLocalizedText("STATS_" + kRow.m_strLabel))),
                 0.001f, 0.32f, ROW_FONT);
     const char* szUnit = GetStatUnitKey(kRow.m_strLabel);
-    // A value with its unit ("0.01 km", "3 k healing") may be wider than its
+    // A value with its unit ("0.01 km", "12.50 s") may be wider than its
     // column in the row's face: it takes a smaller one rather than being cut.
-    const float fCellWidth = std::max(0.0f, pList->getPixelSize().d_width - 16.0f) * 0.133f;
+    const float fItemWidth = std::max(0.0f, pList->getPixelSize().d_width - 16.0f);
+    const float fCellWidth = fItemWidth * 0.133f;
     for (int k = 1; k <= END_STATS_HEROES; ++k)
     {
         const float fValue = kRow.m_afValues[static_cast<std::size_t>(k - 1)];
@@ -315,30 +369,22 @@ void CStateGuiStart::AddEndGameStatRow(const CEndGameStatRow& kRow, int iStatist
             strText = FormatEndGameStat(kRow.m_strLabel, fValue);
             if (*szUnit != '\0')
                 strText = CGuiToolTip::GetFormattedLocalizedText(szUnit, {{"VALUE", strText}});
+            // The formatted text may end with a space, which would move the
+            // value off its column's middle and widen it.
+            strText.erase(strText.find_last_not_of(' ') + 1);
             strText = Sdk::EscapeGuiMarkup(strText);
         }
         const bool bBest = fValue == kRow.m_fBest && kRow.m_fBest > 0.0f;
         if (!bBest && k == kRow.m_iCurrentSlot && !strText.empty())
             strText = GOLD_OPEN + strText + COLOUR_CLOSE;
-        CEGUI::Window* pCell =
-            AddTextCell(pItem, strCell, strText, fX, 0.133f, FittingValueFont(strText, fCellWidth, bBest));
-        if (pCell != nullptr)
-            pCell->setProperty("HorzFormatting", "CentreAligned");
         if (!bBest)
-            continue;
-        if (CEGUI::Window* pStar = CreateCell("ThalkLook/StaticImage", strCell + "StarImg"))
         {
-            const float fStarX = fX + 0.067f - 0.0205f;
-            pStar->setArea(CEGUI::URect(Rel(fStarX), Rel(-0.46f), Rel(fStarX + 0.0421f), Rel(-0.46f + 1.8f)));
-            pStar->setProperty("Image", "TEXTURE_GUI/Star");
-            pStar->setProperty("FrameEnabled", "false");
-            pStar->setProperty("BackgroundEnabled", "false");
-            pStar->setProperty("RiseOnClickEnabled", "false");
-            pStar->setMousePassThroughEnabled(true);
-            pItem->addChild(pStar);
-            // Behind its value, which its bordered face keeps readable on it.
-            pStar->moveToBack();
+            if (CEGUI::Window* pCell =
+                    AddTextCell(pItem, strCell, strText, fX, 0.133f, FittingValueFont(strText, fCellWidth)))
+                pCell->setProperty("HorzFormatting", "CentreAligned");
+            continue;
         }
+        AddBestValueCell(pItem, strCell, strText, fX, fItemWidth, GetListRowHeight());
     }
     pList->addItem(pItem);
 }
