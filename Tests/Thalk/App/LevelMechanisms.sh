@@ -10,8 +10,9 @@
 # and the crates of the crate zones.
 # The Wizard, his switch pulled, takes the treasure: in the picture of step
 # 250 (kept in $SKARVEL_SCREENSHOT_DIR when set), drawn on the off-screen GL
-# device, he holds it over his head, where the camera sees it, and the
-# sensor's patch lies under the Thief who stands on it.
+# device, he holds it over his head, where the camera sees it, with his life
+# bar and plate over it, and the sensor's patch lies under the Thief who
+# stands on it.
 # Usage: LevelMechanisms.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$3"
@@ -101,6 +102,15 @@ x=$(sed -n 's/.*Screenshot hero Wizard (0) from \([0-9]*\).*/\1/p' "$LOG")
 y=${top%.*}
 "$TOOL" "$shot" "carried=$((x - 14)),$((y + 8)),28,$(((${feet%.*} - y) / 3)):150,100,60:80px" ||
     fail "the treasure is not seen over the Wizard's head"
+# His life bar and plate stand over what he holds, not on it: the bar ends
+# above the model's top, and no bar green lies on the upper half of him.
+read -r by bh < <(sed -n 's/.*Screenshot life bar [^ ]* over Wizard (0) at [0-9.]* \([0-9.]*\) [0-9.]* \([0-9.]*\),.*/\1 \2/p' "$LOG" |
+    head -n 1)
+[ -n "$bh" ] || fail "the log does not place the Wizard's life bar"
+awk -v b="$by" -v h="$bh" -v top="$top" 'BEGIN { exit !(b + h <= top + 2) }' ||
+    fail "the Wizard's life bar (from $by, $bh high) covers the treasure he holds (the top at $top)"
+! "$TOOL" "$shot" "bar=$((x - 14)),$y,28,$(((${feet%.*} - y) / 2)):87,151,0:20px" > "$WORK/bar" ||
+    fail "a life bar is drawn on the carried treasure: $(cat "$WORK/bar")"
 # The sensor's patch is drawn orange where it senses, under the Thief who
 # stands on it (at the picture's right edge).
 read -r fx fy < <(sed -n 's/.*Screenshot hero Thief (3) from \([0-9]*\)[0-9.]* \([0-9]*\).*/\1 \2/p' "$LOG")

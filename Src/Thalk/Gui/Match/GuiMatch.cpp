@@ -840,7 +840,7 @@ void CGuiMatch::PlaceLifeBars()
         if (pCharacter != nullptr)
             pCharacter->GetScenePosition(kPosition);
         if (pCharacter == nullptr || pCharacter->HasNoLife() ||
-            !GetProjection(NiPoint3(kPosition.x, kPosition.y, kPosition.z + pCharacter->GetHeight()), fX, fY))
+            !GetProjection(NiPoint3(kPosition.x, kPosition.y, GetOverheadTop(*pCharacter, kPosition.z)), fX, fY))
         {
             pBar->Hide();
             continue;
@@ -880,6 +880,18 @@ void CGuiMatch::PlaceLifeBars()
     }
     for (const auto& pBar : m_vpFreeLifeBars)
         pBar->Hide();
+}
+
+float CGuiMatch::GetOverheadTop(const CCharacter& kCharacter, float fFeet)
+{
+    float fTop = fFeet + kCharacter.GetHeight();
+    // What a carrier holds hangs over his head: his bar and plate stand over
+    // it, so that the player sees the treasure or the bomb he carries.
+    const CCharacter* pCarried = kCharacter.GetCarriedObject();
+    const NiNode* pRoot = pCarried != nullptr && pCarried->GetObject() ? pCarried->GetObject()->GetRoot() : nullptr;
+    if (pRoot != nullptr && pRoot->GetWorldBound().GetRadius() > 0.0f)
+        fTop = std::max(fTop, pRoot->GetWorldBound().GetCenter().z + pRoot->GetWorldBound().GetRadius());
+    return fTop;
 }
 
 void CGuiMatch::DeleteLifeBars()

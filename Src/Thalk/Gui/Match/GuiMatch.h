@@ -163,6 +163,9 @@ public:
     void RecycleLifeBars();
     void AddLifeBar(CCharacter* pCharacter);
     void PlaceLifeBars();
+    // The height over which a character's bar stands: his own top, or the
+    // top of what he carries over his head.
+    static float GetOverheadTop(const CCharacter& kCharacter, float fFeet);
     void DeleteLifeBars();
     const std::vector<std::unique_ptr<CGuiLifeBar>>& GetActiveLifeBars() const { return m_vpActiveLifeBars; }
     const std::vector<std::unique_ptr<CGuiLifeBar>>& GetFreeLifeBars() const { return m_vpFreeLifeBars; }
