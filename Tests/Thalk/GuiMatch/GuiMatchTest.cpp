@@ -1,4 +1,6 @@
 #include "Thalk/Gui/Match/GuiMatch.h"
+
+#include "HudTestHost.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
@@ -811,18 +813,8 @@ TEST_F(GuiMatchWindows, ThePanelsAreDrawnOverThePlatesAndMarkersWhateverTheOrder
 {
     ASSERT_TRUE(InitNull());
     Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
-    auto hero = [](const char* szLogin)
-    {
-        auto pHero = std::make_unique<Thalk::CHero>();
-        pHero->SetTeam(1);
-        pHero->SetLogin(szLogin);
-        pHero->SetCharacterName("Bolt");
-        pHero->SetBaseValue(Thalk::ATTRIBUTE_PV_MAX, 120.0f);
-        pHero->SetLife(60.0f);
-        return pHero;
-    };
-    const auto pAnn = hero("Ann");
-    const auto pBob = hero("Bob");
+    const auto pAnn = GuiMatchTest::MakePlatedHero("Ann");
+    const auto pBob = GuiMatchTest::MakePlatedHero("Bob");
     // Where the heroes' heads project, relative to the screen.
     float fAtX = 0.3f;
     float fAtY = 0.6f;

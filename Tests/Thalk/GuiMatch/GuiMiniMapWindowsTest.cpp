@@ -1051,11 +1051,9 @@ TEST_F(GuiMiniMapPixels, NoLifeBarNorPlateShowsWhereTheCornerMapDraws)
     if (!InitGl())
         GL_MISSING() << "no GL device";
     Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
-    Thalk::CHero kHero;
-    kHero.SetTeam(1);
-    kHero.SetLogin("Ann");
-    kHero.SetCharacterName("Bolt");
-    kHero.SetBaseValue(Thalk::ATTRIBUTE_PV_MAX, 120.0f);
+    const auto pHero = GuiMatchTest::MakePlatedHero("Ann");
+    Thalk::CHero& kHero = *pHero;
+    // Whole: the bar's own green, above the low-life colours.
     kHero.SetLife(120.0f);
     float fAtX = 0.3f;
     float fAtY = 0.6f;
