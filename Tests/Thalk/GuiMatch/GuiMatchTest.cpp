@@ -807,8 +807,9 @@ TEST_F(GuiMatchWindows, DamageMarkersReuseTheWindowsOfTheEndedOnes)
 // the windows came in: a plate made after the panels, a panel sunk with its
 // child (CEGUI sends the parents back too), the HUD's root raised by a
 // click, a plate raised, a panel shown again, the mini-map sent back. Where
-// the mini-map draws, whose ground lets the scene through, no bar, plate or
-// marker shows; once it is put away by its button they show again.
+// the mini-map draws or the replay panel lies, whose grounds let the scene
+// through, no bar, plate or marker shows; once the map is put away by its
+// button they show there again.
 TEST_F(GuiMatchWindows, ThePanelsAreDrawnOverThePlatesAndMarkersWhateverTheOrderOfTheWindows)
 {
     ASSERT_TRUE(InitNull());
@@ -929,6 +930,18 @@ TEST_F(GuiMatchWindows, ThePanelsAreDrawnOverThePlatesAndMarkersWhateverTheOrder
         for (const auto& pShown : kHud.GetActiveLifeBars())
             EXPECT_FALSE(pShown->GetContainer()->isEffectiveVisible()) << "the map shown again";
         check("the map toggled");
+        // Under the replay panel's ground, as under the map.
+        const CEGUI::Rectf kReplay = GuiData::GetWindow("ReplayControl/fond")->getUnclippedOuterRect().get();
+        fAtX = (kReplay.left() + 10.0f) / kScreen.d_width + 0.049f;
+        fAtY = (kReplay.top() + 0.5f * kReplay.getHeight()) / kScreen.d_height + 0.04f;
+        frame();
+        for (const auto& pShown : kHud.GetActiveLifeBars())
+            EXPECT_FALSE(pShown->GetContainer()->isEffectiveVisible()) << "a bar under the replay panel";
+        fAtX = 0.3f;
+        fAtY = 0.6f;
+        frame();
+        for (const auto& pShown : kHud.GetActiveLifeBars())
+            EXPECT_TRUE(pShown->GetContainer()->isEffectiveVisible()) << "a bar clear of the panels";
     }
     Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
 }

@@ -333,14 +333,22 @@ void CGuiMatch::DestroySceneLayers()
     m_pSceneLayer = m_pPlatesLayer = m_pMarksLayer = nullptr;
 }
 
-bool CGuiMatch::IsUnderMiniMap(const CEGUI::Window* pWindow) const
+bool CGuiMatch::IsUnderSeeThroughPanel(const CEGUI::Window* pWindow) const
 {
-    if (pWindow == nullptr || !m_pMiniMap || !pWindow->isEffectiveVisible())
+    if (pWindow == nullptr || !pWindow->isEffectiveVisible())
         return false;
-    const CEGUI::Rectf kMap = m_pMiniMap->GetShownArea();
     const CEGUI::Rectf kWindow = pWindow->getUnclippedOuterRect().get();
-    return kMap.getWidth() > 0.0f && kWindow.left() < kMap.right() && kWindow.right() > kMap.left() &&
-           kWindow.top() < kMap.bottom() && kWindow.bottom() > kMap.top();
+    const auto meets = [&kWindow](const CEGUI::Rectf& kPanel)
+    {
+        return kPanel.getWidth() > 0.0f && kWindow.left() < kPanel.right() && kWindow.right() > kPanel.left() &&
+               kWindow.top() < kPanel.bottom() && kWindow.bottom() > kPanel.top();
+    };
+    if (m_pMiniMap && meets(m_pMiniMap->GetShownArea()))
+        return true;
+    // The replay panel's ground, as dark as it is, still lets an edge marker read.
+    const CEGUI::Window* pBack =
+        m_pReplayRoot != nullptr && m_pReplayRoot->isChild("fond") ? m_pReplayRoot->getChild("fond") : nullptr;
+    return pBack != nullptr && pBack->isEffectiveVisible() && meets(pBack->getUnclippedOuterRect().get());
 }
 
 void CGuiMatch::CreateCastingBar(const char* szLook, const char* szBar, const char* szText, CEGUI::Window*& pBar,
@@ -771,7 +779,7 @@ void CGuiMatch::UpdateDamageMarkers(std::uint32_t uiElapsedMs)
             m_vpDamageMarkers.erase(m_vpDamageMarkers.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (IsUnderMiniMap(kMarker.GetMainWindow()) || IsUnderMiniMap(kMarker.GetSecondWindow()))
+        if (IsUnderSeeThroughPanel(kMarker.GetMainWindow()) || IsUnderSeeThroughPanel(kMarker.GetSecondWindow()))
             for (CEGUI::Window* pWindow : {kMarker.GetMainWindow(), kMarker.GetSecondWindow()})
                 if (pWindow != nullptr)
                     Sdk::GuiGuard("hiding a damage marker", [&] { pWindow->setVisible(false); });
@@ -871,11 +879,11 @@ void CGuiMatch::PlaceLifeBars()
             fY += vStacked[kPlaced.m_iBox].m_fY - vBoxes[kPlaced.m_iBox].m_fY;
         kPlaced.m_pBar->Update(kPlaced.m_pCharacter->GetMaxLife(), kPlaced.m_pCharacter->GetLifeRatio(), kPlaced.m_fX,
                                std::max(0.0f, fY), m_kSettings.m_fLowLifeIndicator);
-        // Under the map a bar goes, or only its plate when the bar stands clear.
+        // Under the map or the replay panel a bar goes, or only its plate when the bar stands clear.
         CGuiNameIndicator* pPlate = kPlaced.m_pBar->GetPlate();
-        if (IsUnderMiniMap(kPlaced.m_pBar->GetContainer()))
+        if (IsUnderSeeThroughPanel(kPlaced.m_pBar->GetContainer()))
             kPlaced.m_pBar->Hide();
-        else if (pPlate != nullptr && IsUnderMiniMap(pPlate->GetFrame()))
+        else if (pPlate != nullptr && IsUnderSeeThroughPanel(pPlate->GetFrame()))
             pPlate->SetVisible(false);
     }
     for (const auto& pBar : m_vpFreeLifeBars)

@@ -275,10 +275,11 @@ public:
     // event and objective markers.
     CEGUI::Window* GetPlatesLayer() const { return m_pPlatesLayer != nullptr ? m_pPlatesLayer : m_pRoot; }
     CEGUI::Window* GetMarksLayer() const { return m_pMarksLayer != nullptr ? m_pMarksLayer : m_pRoot; }
-    // True when the window is shown where the mini-map shows: its ground
-    // lets the scene through, so a plate or marker under it would read as
-    // drawn over the map; such a window is hidden for the frame.
-    bool IsUnderMiniMap(const CEGUI::Window* pWindow) const;
+    // True when the window is shown where the mini-map draws or under the
+    // replay panel: their grounds let the scene through, so a plate or
+    // marker under them would read as drawn on them; such a window is
+    // hidden for the frame.
+    bool IsUnderSeeThroughPanel(const CEGUI::Window* pWindow) const;
     bool IsInitialised() const { return m_bInitialised; }
     const CSettings& GetSettings() const { return m_kSettings; }
     CGuiChat* GetChat() const { return m_pChat.get(); }

@@ -149,8 +149,8 @@ bool CGuiMatch::ShowEventMarker(CCharacter& kSource, float fDistance, const std:
         if (bChest)
             pMarker->AdvanceChest(m_uiLastElapsedMs);
     }
-    // The map's corner shows the map: a marker there would be read on it.
-    if (bShown && IsUnderMiniMap(pMarker->GetRootWindow()))
+    // Where the mini-map or the replay panel lies, a marker would be read on it.
+    if (bShown && IsUnderSeeThroughPanel(pMarker->GetRootWindow()))
     {
         pMarker->Hide();
         bShown = false;
