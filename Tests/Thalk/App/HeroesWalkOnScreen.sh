@@ -8,9 +8,13 @@
 #   step it is drawn behind.
 # - The walkers are drawn far from where they started, the Wizard where it
 #   stood.
-# Usage: HeroesWalkOnScreen.sh <program> <project root> <ScreenshotPixels tool>
+# - Where the mini-map draws (top right, its place from the log), neither
+#   picture shows a name plate nor a life bar, though the walkers pass under
+#   it in the second: the map's translucent ground would show them through.
+# Usage: HeroesWalkOnScreen.sh <program> <project root> <ScreenshotPixels tool> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$3"
+REGIONS="$4"
 cd "$ROOT" || exit 1
 
 {
@@ -54,4 +58,18 @@ echo "drawn moves: Wizard $(moved Wizard) px, Thief $(moved Thief) px, Execution
 for hero in Thief Executioner; do
     [ "$(moved "$hero")" -ge 200 ] || fail "the $hero walked the corridor but moved $(moved "$hero") px on the screen"
 done
+# The map's own pictures are small (spots, its team flags a tenth of its
+# width); a plate's banner (team blue, enemy) or a bar's green runs a hundred
+# pixels: no run of their hue a seventh of the map wide, 40 pixels at least.
+for i in 1 2; do
+    read -r map run < <(grep -o 'Screenshot mini-map shown at .*' "$WORK/shot$i.log" | head -n 1 |
+        awk '{ printf "%d,%d,%d,%d %d\n", $5, $6, $7, $8, ($7 / 7 > 40 ? $7 / 7 : 40) }')
+    [[ "$map" =~ ^[0-9]+,[0-9]+,[1-9][0-9]*,[1-9][0-9]*$ ]] || fail "picture $i: the log gives no place of the mini-map"
+    "$REGIONS" "${SHOTS[i - 1]}" "nobandBlue=$map:51,102,255:$run" "nobandEnemy=$map:150,40,120:$run" \
+        "nobandLife=$map:87,151,0:$run" > "$WORK/map$i" ||
+        fail "picture $i: a plate or a life bar is drawn over the mini-map: $(cat "$WORK/map$i")"
+done
+# The walkers' bars stand under the map in the second picture: hidden there.
+grep -q 'Screenshot life bar .* over Executioner .* plate hidden' "$WORK/shot2.log" ||
+    fail "the Executioner's plate shows though he stands under the mini-map"
 exit 0

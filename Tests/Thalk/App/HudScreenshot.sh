@@ -81,14 +81,14 @@ plate() {
     grep -o 'Screenshot .*' "$WORK/out" | sed -n '/^Screenshot at step 660/,$p' |
         awk -v bar="$1/Two" '$2 == "bar" && $3 == bar { printf "%d,%d,100,10", $5 + $7 / 2 - 50, $6 - 24; exit }'
 }
-WIZARD_PLATE="$(plate "$(grep -o 'Screenshot life bar Match/BarLife[0-9]* over Wizard (0)' "$WORK/out" | tail -n 1 | awk '{ print $4 }')")"
-EXECUTIONER_PLATE="$(plate "$(grep -o 'Screenshot life bar Match/BarLife[0-9]* over Executioner (1)' "$WORK/out" | tail -n 1 | awk '{ print $4 }')")"
+WIZARD_PLATE="$(plate "$(grep -o 'Screenshot life bar Match/Scene/Plates/BarLife[0-9]* over Wizard (0)' "$WORK/out" | tail -n 1 | awk '{ print $4 }')")"
+EXECUTIONER_PLATE="$(plate "$(grep -o 'Screenshot life bar Match/Scene/Plates/BarLife[0-9]* over Executioner (1)' "$WORK/out" | tail -n 1 | awk '{ print $4 }')")"
 [ -n "$WIZARD_PLATE" ] && [ -n "$EXECUTIONER_PLATE" ] || fail "the log places no life bar over the team-1 heroes"
 # The plates' widths where the picture's log places them: the team mate's
 # long name is cut to the plate's widest text (160 pixels and its banner's
 # ends), the local hero's short one shows whole.
 plate_width() {
-    grep -o "Screenshot life bar Match/BarLife[0-9]* over $1 .*" "$WORK/out" | tail -n 1 |
+    grep -o "Screenshot life bar Match/Scene/Plates/BarLife[0-9]* over $1 .*" "$WORK/out" | tail -n 1 |
         awk '{ for (i = 1; i < NF; ++i) if ($i == "plate" && $(i + 1) == "at") { print $(i + 4); exit } }'
 }
 EXECUTIONER_WIDTH="$(plate_width "Executioner (1)")"

@@ -10,8 +10,9 @@
 # and the crates of the crate zones.
 # The Wizard, his switch pulled, takes the treasure: in the picture of step
 # 250 (kept in $SKARVEL_SCREENSHOT_DIR when set), drawn on the off-screen GL
-# device, he holds it over his head, where the camera sees it under his life
-# bar and name, and the sensor's patch lies under the Thief who stands on it.
+# device, he holds it over his head, where the camera sees it, with his life
+# bar and plate over it, and the sensor's patch lies under the Thief who
+# stands on it.
 # Usage: LevelMechanisms.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$3"
@@ -102,13 +103,15 @@ y=${top%.*}
 "$TOOL" "$shot" "carried=$((x - 14)),$((y + 8)),28,$(((${feet%.*} - y) / 3)):150,100,60:80px" ||
     fail "the treasure is not seen over the Wizard's head"
 # His life bar and name plate stand above what he holds, where they hide none
-# of it: the bar ends above the rows where the treasure's brown is read, and
-# the plate above the bar.
+# of it: the bar ends above the rows where the treasure's brown is read, the
+# plate above the bar, and no bar green lies on the upper half of him.
 read -r bar_y bar_h plate_y plate_h < <(sed -n 's/.*Screenshot life bar [^ ]* over Wizard (0) at [0-9.]* \([0-9.]*\) [0-9.]* \([0-9.]*\), plate at [0-9.]* \([0-9.]*\) [0-9.]* \([0-9.]*\)$/\1 \2 \3 \4/p' "$LOG")
 [ -n "$plate_h" ] || fail "the log does not place the Wizard's life bar and plate in the picture"
 awk -v b="$bar_y" -v bh="$bar_h" -v p="$plate_y" -v ph="$plate_h" -v top="$top" \
     'BEGIN { exit !(b + bh <= top + 8 && p + ph <= b + 1) }' ||
     fail "the Wizard's life bar ($bar_y + $bar_h) or plate ($plate_y + $plate_h) covers the treasure at $top + 8"
+! "$TOOL" "$shot" "bar=$((x - 14)),$y,28,$(((${feet%.*} - y) / 2)):87,151,0:20px" > "$WORK/bar" ||
+    fail "a life bar is drawn on the carried treasure: $(cat "$WORK/bar")"
 # The sensor's patch is drawn orange where it senses, under the Thief who
 # stands on it (at the picture's right edge).
 read -r fx fy < <(sed -n 's/.*Screenshot hero Thief (3) from \([0-9]*\)[0-9.]* \([0-9]*\).*/\1 \2/p' "$LOG")

@@ -1,4 +1,6 @@
 #include "Thalk/Gui/Match/GuiMatch.h"
+
+#include "HudTestHost.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
@@ -9,6 +11,8 @@
 #include "Thalk/Gui/Match/GuiDamage.h"
 #include "Thalk/Gui/Match/GuiLifeBar.h"
 #include "Thalk/Gui/Match/GuiMessageList.h"
+#include "Thalk/Gui/Match/GuiMiniMap.h"
+#include "Thalk/Gui/Match/GuiSoundButton.h"
 #include "Thalk/Gui/Match/GuiTitlePopUp.h"
 #include "Thalk/Gui/Match/GuiValueBar.h"
 
@@ -409,19 +413,23 @@ class GuiMatchWindows : public Test::CGameGuiTest
 protected:
     static bool Exists(const std::string& strName) { return GuiData::GetWindow(strName) != nullptr; }
 
-    static std::size_t CountRunTimeWindows()
+    // The windows the HUD makes under its root, the scene's layers' own
+    // (plates, markers) counted with the rest.
+    static std::size_t CountRunTimeWindows(const CEGUI::Window* pParent = GuiData::GetWindow("Match"))
     {
         std::size_t uiCount = 0;
-        CEGUI::Window* pRoot = GuiData::GetWindow("Match");
-        if (pRoot == nullptr)
+        if (pParent == nullptr)
             return 0;
-        for (std::size_t i = 0; i < pRoot->getChildCount(); ++i)
+        for (std::size_t i = 0; i < pParent->getChildCount(); ++i)
         {
-            const std::string strName = pRoot->getChildAtIdx(i)->getName().c_str();
+            const CEGUI::Window* pChild = pParent->getChildAtIdx(i);
+            const std::string strName = pChild->getName().c_str();
             if (strName.rfind("BarLife", 0) == 0 || strName.rfind("CGuiDamage", 0) == 0 ||
                 strName.rfind("TitlePopUp", 0) == 0 || strName == "ObjectiveArrow" || strName == "IncantBar" ||
                 strName == "ConcentBar" || strName == "HistoChat" || strName == "InfoGame")
                 ++uiCount;
+            else if (strName == "Scene" || strName == "Plates" || strName == "Marks")
+                uiCount += CountRunTimeWindows(pChild);
         }
         return uiCount;
     }
@@ -791,6 +799,151 @@ TEST_F(GuiMatchWindows, DamageMarkersReuseTheWindowsOfTheEndedOnes)
         }
     }
     EXPECT_EQ(CountRunTimeWindows(), 0u) << "the release took the pooled windows";
+}
+
+// The HUD's panels are drawn over what it shows of the scene (the plates
+// with their life bars, the damage, event and objective markers over them),
+// and the mini-map and the replay panel over the whole HUD, whatever order
+// the windows came in: a plate made after the panels, a panel sunk with its
+// child (CEGUI sends the parents back too), the HUD's root raised by a
+// click, a plate raised, a panel shown again, the mini-map sent back. Where
+// the mini-map draws or the replay panel lies, whose grounds let the scene
+// through, no bar, plate or marker shows; once the map is put away by its
+// button they show there again.
+TEST_F(GuiMatchWindows, ThePanelsAreDrawnOverThePlatesAndMarkersWhateverTheOrderOfTheWindows)
+{
+    ASSERT_TRUE(InitNull());
+    Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
+    const auto pAnn = GuiMatchTest::MakePlatedHero("Ann");
+    const auto pBob = GuiMatchTest::MakePlatedHero("Bob");
+    // Where the heroes' heads project, relative to the screen.
+    float fAtX = 0.3f;
+    float fAtY = 0.6f;
+    {
+        CGuiMatch kHud;
+        kHud.SetViewedHeroGetter([&]() -> Thalk::CCharacter* { return pAnn.get(); });
+        kHud.SetProjector(
+            [&](const NiPoint3&, float& fX, float& fY)
+            {
+                fX = fAtX;
+                fY = fAtY;
+                return true;
+            },
+            [](const NiPoint3&, float) { return true; });
+        kHud.Init(CGuiMatch::CSettings());
+        CEGUI::Window* pRoot = kHud.GetRoot();
+        ASSERT_NE(pRoot, nullptr);
+        Thalk::CReplayPlayer kPlayer;
+        kPlayer.m_iId = 1;
+        kPlayer.m_iTeam = 1;
+        kPlayer.m_strPlayerName = "Ann";
+        ASSERT_TRUE(kHud.CreateReplayControl({kPlayer}, 1));
+        std::vector<Thalk::CCharacter*> vpShown = {pAnn.get()};
+        const auto frame = [&]
+        {
+            kHud.Update(16);
+            kHud.RecycleLifeBars();
+            for (Thalk::CCharacter* pHero : vpShown)
+                kHud.AddLifeBar(pHero);
+            kHud.PlaceLifeBars();
+            kHud.UpdateDamageMarkers(16);
+        };
+        frame();
+        kHud.AddDamageMarker(pAnn.get(), CGuiDamage::COLOUR_LIFE, 14.0f, CGuiDamage::KIND_NORMAL,
+                             CGuiDamage::SOURCE_NONE);
+        frame();
+        ASSERT_EQ(kHud.GetActiveLifeBars().size(), 1u);
+        CEGUI::Window* pBar = kHud.GetActiveLifeBars()[0]->GetContainer();
+        CEGUI::Window* pPlate = kHud.GetActiveLifeBars()[0]->GetPlate()->GetFrame();
+        CEGUI::Window* pDamage = kHud.GetDamageMarkers().at(0)->GetMainWindow();
+        ASSERT_TRUE(pBar->isEffectiveVisible() && pPlate->isEffectiveVisible() && pDamage->isEffectiveVisible());
+        std::vector<const CEGUI::Window*> vpScene = {pBar, pPlate, pDamage, kHud.GetEventMarker()->GetRootWindow(),
+                                                     kHud.GetScreenArrow()};
+        CEGUI::Window* pMap = kHud.GetMiniMap()->GetRootWindow();
+        CEGUI::Window* pReplay = GuiData::GetWindow("ReplayControl");
+        ASSERT_NE(pReplay, nullptr);
+        const auto check = [&](const std::string& strWhen)
+        {
+            std::size_t uiPanels = 0;
+            for (std::size_t i = 0; i < pRoot->getChildCount(); ++i)
+            {
+                const CEGUI::Window* pPanel = pRoot->getChildAtIdx(i);
+                if (pPanel->getName() == "Scene" || pPanel->isAlwaysOnTop())
+                    continue;
+                ++uiPanels;
+                for (const CEGUI::Window* pShown : vpScene)
+                    EXPECT_TRUE(pPanel->isInFront(*pShown))
+                        << strWhen << ": " << pPanel->getName() << " under " << pShown->getNamePath();
+            }
+            EXPECT_GT(uiPanels, 40u) << strWhen;
+            EXPECT_TRUE(pDamage->isInFront(*pPlate)) << strWhen << ": the markers over the plates";
+            EXPECT_TRUE(pMap->isInFront(*pRoot)) << strWhen;
+            EXPECT_TRUE(pReplay->isInFront(*pRoot)) << strWhen;
+        };
+        check("made");
+        // A plate made after every panel.
+        vpShown.push_back(pBob.get());
+        frame();
+        ASSERT_EQ(kHud.GetActiveLifeBars().size(), 2u);
+        vpScene.push_back(kHud.GetActiveLifeBars()[1]->GetContainer());
+        check("a plate made later");
+        GuiData::GetWindow("Match/Sort5_Img/ShortCut5")->moveToBack();
+        check("a panel sunk with its child");
+        pRoot->activate();
+        check("the HUD raised by a click");
+        pBar->moveToFront();
+        check("a plate raised");
+        CEGUI::Window* pStats = GuiData::GetWindow("Match/GameStats");
+        pStats->hide();
+        pStats->show();
+        pStats->activate();
+        check("the statistics shown again");
+        pMap->moveToBack();
+        check("the mini-map sent back");
+
+        // Under the mini-map's corner: the bars, plates and markers go.
+        const CEGUI::Rectf kMap = kHud.GetMiniMap()->GetShownArea();
+        ASSERT_GT(kMap.getWidth(), 100.0f);
+        const CEGUI::Sizef kScreen = pRoot->getPixelSize();
+        fAtX = kMap.getPosition().d_x / kScreen.d_width + 0.2f * kMap.getWidth() / kScreen.d_width + 0.049f;
+        fAtY = kMap.getPosition().d_y / kScreen.d_height + 0.5f * kMap.getHeight() / kScreen.d_height + 0.04f;
+        kHud.AddDamageMarker(pAnn.get(), CGuiDamage::COLOUR_LIFE, 3.0f, CGuiDamage::KIND_NORMAL,
+                             CGuiDamage::SOURCE_NONE);
+        frame();
+        for (const auto& pShown : kHud.GetActiveLifeBars())
+            EXPECT_FALSE(pShown->GetContainer()->isEffectiveVisible()) << "a bar over the map";
+        for (const auto& pMarker : kHud.GetDamageMarkers())
+            EXPECT_FALSE(pMarker->GetMainWindow()->isEffectiveVisible()) << GuiData::GetText(pMarker->GetMainWindow());
+        // The map put away by its button: they show there again.
+        CEGUI::Window* pButton = GuiData::GetWindow("Match/BackgroundMenu/mapButton");
+        ASSERT_NE(pButton, nullptr);
+        CEGUI::MouseEventArgs kClick(pButton);
+        kClick.button = CEGUI::LeftButton;
+        pButton->fireEvent("MouseClick", kClick);
+        EXPECT_EQ(kHud.GetMiniMap()->GetShownArea().getWidth(), 0.0f);
+        frame();
+        for (const auto& pShown : kHud.GetActiveLifeBars())
+            EXPECT_TRUE(pShown->GetContainer()->isEffectiveVisible()) << "the map put away";
+        // Shown again, the map hides them again.
+        pButton->fireEvent("MouseClick", kClick);
+        frame();
+        for (const auto& pShown : kHud.GetActiveLifeBars())
+            EXPECT_FALSE(pShown->GetContainer()->isEffectiveVisible()) << "the map shown again";
+        check("the map toggled");
+        // Under the replay panel's ground, as under the map.
+        const CEGUI::Rectf kReplay = GuiData::GetWindow("ReplayControl/fond")->getUnclippedOuterRect().get();
+        fAtX = (kReplay.left() + 10.0f) / kScreen.d_width + 0.049f;
+        fAtY = (kReplay.top() + 0.5f * kReplay.getHeight()) / kScreen.d_height + 0.04f;
+        frame();
+        for (const auto& pShown : kHud.GetActiveLifeBars())
+            EXPECT_FALSE(pShown->GetContainer()->isEffectiveVisible()) << "a bar under the replay panel";
+        fAtX = 0.3f;
+        fAtY = 0.6f;
+        frame();
+        for (const auto& pShown : kHud.GetActiveLifeBars())
+            EXPECT_TRUE(pShown->GetContainer()->isEffectiveVisible()) << "a bar clear of the panels";
+    }
+    Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
 }
 
 TEST_F(GuiMatchWindows, MessagesAreBoundedAndShownAsUtf8)

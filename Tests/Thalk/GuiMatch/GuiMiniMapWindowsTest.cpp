@@ -1042,6 +1042,88 @@ TEST_F(GuiMiniMapPixels, TheCornerMapThenTheWholeScreenShowTheLevelAndItsSpots)
     }
     Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
 }
+
+// A hero's life bar and plate where the corner map draws the level are not
+// drawn: through the map's ground (alpha 100) they would read as over the
+// map. The same bar away from the map shows its green and its plate's blue.
+TEST_F(GuiMiniMapPixels, NoLifeBarNorPlateShowsWhereTheCornerMapDraws)
+{
+    if (!InitGl())
+        GL_MISSING() << "no GL device";
+    Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
+    const auto pHero = GuiMatchTest::MakePlatedHero("Ann");
+    Thalk::CHero& kHero = *pHero;
+    // Whole: the bar's own green, above the low-life colours.
+    kHero.SetLife(120.0f);
+    float fAtX = 0.3f;
+    float fAtY = 0.6f;
+    {
+        CGuiMatch kHud;
+        kHud.SetViewedHeroGetter([&]() -> Thalk::CCharacter* { return &kHero; });
+        kHud.SetProjector(
+            [&](const NiPoint3&, float& fX, float& fY)
+            {
+                fX = fAtX;
+                fY = fAtY;
+                return true;
+            },
+            [](const NiPoint3&, float) { return true; });
+        kHud.Init(CGuiMatch::CSettings());
+        CGuiMiniMap* pMap = kHud.GetMiniMap();
+        ASSERT_NE(pMap, nullptr);
+        // Walkable ground over the whole level: its picture is the map's ground everywhere.
+        ASSERT_TRUE(pMap->BuildMapImage(std::vector<std::int32_t>(40 * 30, 0), 40, 30, BOUNDS, "Demo_Tokyo"));
+        Rgba vFrame;
+        // The pixels of a rectangle near a colour.
+        const auto count = [&](const CEGUI::Rectf& kArea, int iR, int iG, int iB)
+        {
+            int iCount = 0;
+            for (int y = std::max(0, int(kArea.top())); y < std::min(int(HEIGHT), int(kArea.bottom())); ++y)
+                for (int x = std::max(0, int(kArea.left())); x < std::min(int(WIDTH), int(kArea.right())); ++x)
+                {
+                    const std::uint8_t* pPixel = vFrame.data() + (std::size_t(y) * WIDTH + x) * 4;
+                    iCount += std::abs(pPixel[0] - iR) <= 40 && std::abs(pPixel[1] - iG) <= 40 &&
+                                      std::abs(pPixel[2] - iB) <= 40
+                                  ? 1
+                                  : 0;
+                }
+            return iCount;
+        };
+        const auto frame = [&]
+        {
+            for (int i = 0; i < 3; ++i)
+            {
+                m_gui.Update(16);
+                kHud.Update(16);
+                kHud.RecycleLifeBars();
+                kHud.AddLifeBar(&kHero);
+                kHud.PlaceLifeBars();
+                pMap->UpdateSpots(BOUNDS, false, 0.0f, 20.0f, 15.0f, 1.0f, {});
+                DrawFrame();
+            }
+            vFrame.clear();
+            ASSERT_TRUE(m_spEngine->ReadPixels(0, 0, WIDTH, HEIGHT, vFrame));
+        };
+        frame();
+        ASSERT_EQ(kHud.GetActiveLifeBars().size(), 1u);
+        const Thalk::CGuiLifeBar& kBar = *kHud.GetActiveLifeBars()[0];
+        const CEGUI::Rectf kAway = kBar.GetContainer()->getUnclippedOuterRect().get();
+        const CEGUI::Rectf kAwayPlate = kBar.GetPlate()->GetFrame()->getUnclippedOuterRect().get();
+        EXPECT_GT(count(kAway, 87, 151, 0), 30) << "the bar's green away from the map";
+        EXPECT_GT(count(kAwayPlate, 51, 102, 255), 100) << "the plate's blue away from the map";
+        // The head under the map's level, the bar at its middle.
+        const CEGUI::Rectf kMap = pMap->GetShownArea();
+        ASSERT_GT(kMap.getWidth(), 100.0f);
+        fAtX = (kMap.left() + 0.3f * kMap.getWidth()) / float(WIDTH) + 0.049f;
+        fAtY = (kMap.top() + 0.5f * kMap.getHeight()) / float(HEIGHT) + 0.04f;
+        frame();
+        SaveScreenshot("GuiMiniMapOverABar");
+        EXPECT_EQ(count(kMap, 87, 151, 0), 0) << "a bar's green where the map draws";
+        EXPECT_LT(count(kMap, 51, 102, 255), 20) << "a plate's blue where the map draws";
+        EXPECT_EQ(count(kAway, 87, 151, 0), 0) << "the bar moved";
+    }
+    Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
+}
 } // namespace
 
 namespace

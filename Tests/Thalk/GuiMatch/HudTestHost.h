@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Thalk/Game/Actors/Character/CharacterAttributes.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Net/Command/NetCommand.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,5 +77,18 @@ public:
     // The match's players as the network's player list gives them.
     Thalk::CLaunchSession m_kSession;
 };
+
+// A hero of team 1 named "<login> - Bolt", alive at half of his 120 life
+// points: his plate and life bar show over him.
+inline std::unique_ptr<Thalk::CHero> MakePlatedHero(const char* szLogin)
+{
+    auto pHero = std::make_unique<Thalk::CHero>();
+    pHero->SetTeam(1);
+    pHero->SetLogin(szLogin);
+    pHero->SetCharacterName("Bolt");
+    pHero->SetBaseValue(Thalk::ATTRIBUTE_PV_MAX, 120.0f);
+    pHero->SetLife(60.0f);
+    return pHero;
+}
 
 } // namespace GuiMatchTest

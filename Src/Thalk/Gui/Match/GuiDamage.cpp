@@ -121,7 +121,6 @@ CEGUI::Window* CGuiDamageWindows::Take(bool bImage, CEGUI::Window& kRoot, const 
     {
         CEGUI::Window* pWindow = vpFree.back();
         vpFree.pop_back();
-        HudWindows::SinkAmongSiblings(pWindow);
         return pWindow;
     }
     CEGUI::Window* pWindow = nullptr;
@@ -138,8 +137,6 @@ CEGUI::Window* CGuiDamageWindows::Take(bool bImage, CEGUI::Window& kRoot, const 
                       kRoot.addChild(pWindow);
                   });
     m_uiMade += pWindow != nullptr ? 1 : 0;
-    // Under the HUD's panels, as the scene it belongs to.
-    HudWindows::SinkAmongSiblings(pWindow);
     return pWindow;
 }
 
@@ -169,7 +166,8 @@ CGuiDamage::CGuiDamage(std::uint32_t uiId, CCharacter* pCharacter, std::int32_t 
         m_fY = kPosition.y;
         m_fHeight = pCharacter->GetHeight();
     }
-    CEGUI::Window* pRoot = GuiData::GetWindow("Match");
+    CEGUI::Window* pRoot =
+        pPool != nullptr && pPool->GetParent() != nullptr ? pPool->GetParent() : GuiData::GetWindow("Match");
     if (pRoot == nullptr)
         return;
     const std::string strName = MainName(uiId);

@@ -24,7 +24,9 @@ class CCharacter;
 class CGuiDamageWindows
 {
 public:
-    CGuiDamageWindows() = default;
+    // The markers' windows stand under that parent; under the match HUD's
+    // root without one.
+    explicit CGuiDamageWindows(CEGUI::Window* pParent = nullptr) : m_pParent(pParent) {}
     ~CGuiDamageWindows();
     CGuiDamageWindows(const CGuiDamageWindows&) = delete;
     CGuiDamageWindows& operator=(const CGuiDamageWindows&) = delete;
@@ -35,8 +37,10 @@ public:
     void Give(CEGUI::Window* pWindow);
     std::size_t GetFreeCount() const { return m_vpFreeTexts.size() + m_vpFreeImages.size(); }
     std::size_t GetMadeCount() const { return m_uiMade; }
+    CEGUI::Window* GetParent() const { return m_pParent; }
 
 private:
+    CEGUI::Window* m_pParent = nullptr;
     std::vector<CEGUI::Window*> m_vpFreeTexts;
     std::vector<CEGUI::Window*> m_vpFreeImages;
     std::size_t m_uiMade = 0;

@@ -126,4 +126,26 @@ void SinkAmongSiblings(CEGUI::Window* pWindow)
 {
     MoveAmongSiblings(pWindow, false);
 }
+
+CEGUI::Event::Connection KeepAtBack(CEGUI::Window* pWindow)
+{
+    CEGUI::Event::Connection kConnection;
+    if (pWindow == nullptr)
+        return kConnection;
+    SinkAmongSiblings(pWindow);
+    // CEGUI tells every sibling of a window whose place changed; the sink
+    // moves nothing once the window is at the back, so its own change ends there.
+    Sdk::GuiGuard("watching a HUD window's place",
+                  [&]
+                  {
+                      kConnection = pWindow->subscribeEvent(CEGUI::Window::EventZOrderChanged,
+                                                            CEGUI::Event::Subscriber(
+                                                                [pWindow](const CEGUI::EventArgs&)
+                                                                {
+                                                                    SinkAmongSiblings(pWindow);
+                                                                    return false;
+                                                                }));
+                  });
+    return kConnection;
+}
 } // namespace Thalk::HudWindows

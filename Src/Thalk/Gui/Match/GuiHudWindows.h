@@ -1,5 +1,7 @@
 #pragma once
 
+#include <CEGUI/Event.h>
+
 #include <string>
 
 namespace CEGUI
@@ -31,4 +33,9 @@ void RaiseAmongSiblings(CEGUI::Window* pWindow);
 // without deactivating its parents: what the scene shows (plates, markers)
 // sinks below the HUD's panels.
 void SinkAmongSiblings(CEGUI::Window* pWindow);
+// Sinks a window now and again whenever the order of its siblings changes
+// (one made, raised by a click, sunk with its child, shown again): the
+// scene's layer stays under every panel, whatever order they came in. The
+// connection ends the watch.
+CEGUI::Event::Connection KeepAtBack(CEGUI::Window* pWindow);
 } // namespace Thalk::HudWindows

@@ -7,7 +7,6 @@
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiToolTip.h"
-#include "Thalk/Gui/Match/GuiHudWindows.h"
 
 #include <CEGUI/CEGUI.h>
 #include <CEGUI/widgets/ProgressBar.h>
@@ -288,8 +287,6 @@ CGuiLifeBar::CGuiLifeBar(CEGUI::Window* pRoot, std::uint32_t uiNumber)
             }
             pRoot->addChild(m_pContainer);
         });
-    // The plate belongs to the scene: under the HUD's panels.
-    HudWindows::SinkAmongSiblings(m_pContainer);
     m_pPlate = std::make_unique<CGuiNameIndicator>(m_pContainer, uiNumber);
 }
 

@@ -21,6 +21,7 @@
 #include "Thalk/Gui/GuiSystem.h"
 #include "Thalk/Gui/GuiToolTip.h"
 #include "Thalk/Gui/Match/GuiChestGauge.h"
+#include "Thalk/Gui/Match/GuiHudWindows.h"
 #include "Thalk/Gui/Match/GuiManagerButtonImpl.h"
 #include "Thalk/Gui/Match/GuiMiniMap.h"
 #include "Thalk/Gui/Match/GuiNewSortShop.h"
@@ -95,9 +96,6 @@ CGuiMatch::~CGuiMatch()
     m_pStatHero.reset();
     m_pChestGauge.reset();
     m_pInfoGame.reset();
-    if (m_pScreenArrow != nullptr)
-        GuiData::DestroyWindow(m_pScreenArrow);
-    m_pScreenArrow = nullptr;
     m_pLifeBar.reset();
     m_pManaBar.reset();
     m_pExperienceBar.reset();
@@ -119,6 +117,7 @@ CGuiMatch::~CGuiMatch()
     m_vpEventMarkers.clear();
     DeleteLifeBars();
     DeleteDamageMarkers();
+    DestroySceneLayers();
     if (!m_bInitialised)
         return;
     LogWindowsLeftBehind();
@@ -190,6 +189,8 @@ void CGuiMatch::Init(const CSettings& kSettings)
     LogTreeWindows("at the load");
     Subscribe<&CGuiMatch::OnMatchMouseUp>(GetWindow(ROOT), "MouseButtonUp");
     m_bBlazeKeyHeld = false;
+    CreateSceneLayers();
+    m_pDamageWindows = std::make_unique<CGuiDamageWindows>(m_pMarksLayer);
     m_pTitlePopUp = std::make_unique<CGuiMatchTitlePopUp>(m_pRoot, NextWindowNumber());
     m_pMiniMap = std::make_unique<CGuiMiniMap>();
     InitHud2();
@@ -205,7 +206,7 @@ void CGuiMatch::Init(const CSettings& kSettings)
                           m_pScreenArrow->setProperty("BackgroundEnabled", "false");
                           m_pScreenArrow->setProperty("Image", "Marrak/ArrowObjective");
                           m_pScreenArrow->setVisible(false);
-                          m_pRoot->addChild(m_pScreenArrow);
+                          GetMarksLayer()->addChild(m_pScreenArrow);
                       });
     // The titles name the teams by their colours in the player's language.
     SetTeamTitle(1, GuiData::GetLocalizedText("BlueTeam").c_str());
@@ -282,6 +283,72 @@ void CGuiMatch::Init(const CSettings& kSettings)
     SetObjective(1, 0);
     SetObjective(2, 0);
     LogTreeWindows("after the init");
+}
+
+void CGuiMatch::CreateSceneLayers()
+{
+    if (m_pRoot == nullptr)
+        return;
+    Sdk::GuiGuard("creating the scene's layers",
+                  [&]
+                  {
+                      CEGUI::WindowManager& kWindows = CEGUI::WindowManager::getSingleton();
+                      auto layer = [&](const char* szName, CEGUI::Window& kParent)
+                      {
+                          CEGUI::Window* pLayer = kWindows.createWindow("DefaultWindow", szName);
+                          pLayer->setArea(
+                              CEGUI::URect(CEGUI::UDim(0, 0), CEGUI::UDim(0, 0), CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
+                          pLayer->setMousePassThroughEnabled(true);
+                          pLayer->setClippedByParent(false);
+                          kParent.addChild(pLayer);
+                          return pLayer;
+                      };
+                      m_pSceneLayer = layer("Scene", *m_pRoot);
+                      // The markers over the plates; neither moves when a child is raised.
+                      m_pPlatesLayer = layer("Plates", *m_pSceneLayer);
+                      m_pMarksLayer = layer("Marks", *m_pSceneLayer);
+                      m_pPlatesLayer->setZOrderingEnabled(false);
+                      m_pMarksLayer->setZOrderingEnabled(false);
+                  });
+    m_kSceneKeeper = HudWindows::KeepAtBack(m_pSceneLayer);
+    // The HUD's root under the mini-map, the replay panel and the other
+    // layouts shown over the match, whatever raised it (a click on the
+    // scene, a timer brought to the front).
+    m_kRootKeeper = HudWindows::KeepAtBack(m_pRoot);
+}
+
+void CGuiMatch::DestroySceneLayers()
+{
+    for (CEGUI::Event::Connection* pKeeper : {&m_kSceneKeeper, &m_kRootKeeper})
+        if (pKeeper->isValid())
+        {
+            (*pKeeper)->disconnect();
+            *pKeeper = CEGUI::Event::Connection();
+        }
+    if (m_pScreenArrow != nullptr)
+        GuiData::DestroyWindow(m_pScreenArrow);
+    m_pScreenArrow = nullptr;
+    if (m_pSceneLayer != nullptr)
+        GuiData::DestroyWindow(m_pSceneLayer);
+    m_pSceneLayer = m_pPlatesLayer = m_pMarksLayer = nullptr;
+}
+
+bool CGuiMatch::IsUnderSeeThroughPanel(const CEGUI::Window* pWindow) const
+{
+    if (pWindow == nullptr || !pWindow->isEffectiveVisible())
+        return false;
+    const CEGUI::Rectf kWindow = pWindow->getUnclippedOuterRect().get();
+    const auto meets = [&kWindow](const CEGUI::Rectf& kPanel)
+    {
+        return kPanel.getWidth() > 0.0f && kWindow.left() < kPanel.right() && kWindow.right() > kPanel.left() &&
+               kWindow.top() < kPanel.bottom() && kWindow.bottom() > kPanel.top();
+    };
+    if (m_pMiniMap && meets(m_pMiniMap->GetShownArea()))
+        return true;
+    // The replay panel's ground, as dark as it is, still lets an edge marker read.
+    const CEGUI::Window* pBack =
+        m_pReplayRoot != nullptr && m_pReplayRoot->isChild("fond") ? m_pReplayRoot->getChild("fond") : nullptr;
+    return pBack != nullptr && pBack->isEffectiveVisible() && meets(pBack->getUnclippedOuterRect().get());
 }
 
 void CGuiMatch::CreateCastingBar(const char* szLook, const char* szBar, const char* szText, CEGUI::Window*& pBar,
@@ -706,10 +773,17 @@ void CGuiMatch::UpdateDamageMarkers(std::uint32_t uiElapsedMs)
     { return GetProjection(kWorld, fX, fY); };
     for (std::size_t i = 0; i < m_vpDamageMarkers.size();)
     {
-        if (m_vpDamageMarkers[i]->Update(fnProject, uiElapsedMs))
+        CGuiDamage& kMarker = *m_vpDamageMarkers[i];
+        if (kMarker.Update(fnProject, uiElapsedMs))
+        {
             m_vpDamageMarkers.erase(m_vpDamageMarkers.begin() + static_cast<std::ptrdiff_t>(i));
-        else
-            ++i;
+            continue;
+        }
+        if (IsUnderSeeThroughPanel(kMarker.GetMainWindow()) || IsUnderSeeThroughPanel(kMarker.GetSecondWindow()))
+            for (CEGUI::Window* pWindow : {kMarker.GetMainWindow(), kMarker.GetSecondWindow()})
+                if (pWindow != nullptr)
+                    Sdk::GuiGuard("hiding a damage marker", [&] { pWindow->setVisible(false); });
+        ++i;
     }
 }
 
@@ -717,7 +791,7 @@ void CGuiMatch::DeleteDamageMarkers()
 {
     m_vpDamageMarkers.clear();
     // The markers' windows go with the HUD: the layout outlives it.
-    m_pDamageWindows = std::make_unique<CGuiDamageWindows>();
+    m_pDamageWindows = std::make_unique<CGuiDamageWindows>(m_pMarksLayer);
 }
 
 // ---- Life bars ----
@@ -744,30 +818,10 @@ void CGuiMatch::AddLifeBar(CCharacter* pCharacter)
         m_vpFreeLifeBars.pop_back();
     }
     else
-        pBar = std::make_unique<CGuiLifeBar>(m_pRoot, NextWindowNumber());
+        pBar = std::make_unique<CGuiLifeBar>(GetPlatesLayer(), NextWindowNumber());
     pBar->SetCharacter(pCharacter);
     m_vpActiveLifeBars.push_back(std::move(pBar));
 }
-
-namespace
-{
-// The height a character's bar stands at: over its head, or over what it
-// holds there, which the bar and plate must not hide.
-float BarHeight(const CCharacter& kCharacter, float fFeet)
-{
-    float fTop = fFeet + kCharacter.GetHeight();
-    const CCharacter* pCarried = kCharacter.GetCarriedObject();
-    const NiNode* pRoot =
-        pCarried != nullptr && pCarried->GetObject() != nullptr ? pCarried->GetObject()->GetRoot() : nullptr;
-    if (pRoot != nullptr && !pRoot->GetAppCulled())
-    {
-        const NiBound& kBound = pRoot->GetWorldBound();
-        if (kBound.GetRadius() > 0.0f)
-            fTop = std::max(fTop, kBound.GetCenter().z + kBound.GetRadius());
-    }
-    return fTop;
-}
-} // namespace
 
 void CGuiMatch::PlaceLifeBars()
 {
@@ -794,7 +848,7 @@ void CGuiMatch::PlaceLifeBars()
         if (pCharacter != nullptr)
             pCharacter->GetScenePosition(kPosition);
         if (pCharacter == nullptr || pCharacter->HasNoLife() ||
-            !GetProjection(NiPoint3(kPosition.x, kPosition.y, BarHeight(*pCharacter, kPosition.z)), fX, fY))
+            !GetProjection(NiPoint3(kPosition.x, kPosition.y, GetOverheadTop(*pCharacter, kPosition.z)), fX, fY))
         {
             pBar->Hide();
             continue;
@@ -825,9 +879,27 @@ void CGuiMatch::PlaceLifeBars()
             fY += vStacked[kPlaced.m_iBox].m_fY - vBoxes[kPlaced.m_iBox].m_fY;
         kPlaced.m_pBar->Update(kPlaced.m_pCharacter->GetMaxLife(), kPlaced.m_pCharacter->GetLifeRatio(), kPlaced.m_fX,
                                std::max(0.0f, fY), m_kSettings.m_fLowLifeIndicator);
+        // Under the map or the replay panel a bar goes, or only its plate when the bar stands clear.
+        CGuiNameIndicator* pPlate = kPlaced.m_pBar->GetPlate();
+        if (IsUnderSeeThroughPanel(kPlaced.m_pBar->GetContainer()))
+            kPlaced.m_pBar->Hide();
+        else if (pPlate != nullptr && IsUnderSeeThroughPanel(pPlate->GetFrame()))
+            pPlate->SetVisible(false);
     }
     for (const auto& pBar : m_vpFreeLifeBars)
         pBar->Hide();
+}
+
+float CGuiMatch::GetOverheadTop(const CCharacter& kCharacter, float fFeet)
+{
+    float fTop = fFeet + kCharacter.GetHeight();
+    // What a carrier holds hangs over his head: his bar and plate stand over
+    // it, so that the player sees the treasure or the bomb he carries.
+    const CCharacter* pCarried = kCharacter.GetCarriedObject();
+    const NiNode* pRoot = pCarried != nullptr && pCarried->GetObject() ? pCarried->GetObject()->GetRoot() : nullptr;
+    if (pRoot != nullptr && !pRoot->GetAppCulled() && pRoot->GetWorldBound().GetRadius() > 0.0f)
+        fTop = std::max(fTop, pRoot->GetWorldBound().GetCenter().z + pRoot->GetWorldBound().GetRadius());
+    return fTop;
 }
 
 void CGuiMatch::DeleteLifeBars()

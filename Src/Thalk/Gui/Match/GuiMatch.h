@@ -11,6 +11,8 @@
 #include "Thalk/Gui/Match/GuiVisibilityListener.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
+#include <CEGUI/Event.h>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -161,6 +163,9 @@ public:
     void RecycleLifeBars();
     void AddLifeBar(CCharacter* pCharacter);
     void PlaceLifeBars();
+    // The height over which a character's bar stands: his own top, or the
+    // top of what he carries over his head.
+    static float GetOverheadTop(const CCharacter& kCharacter, float fFeet);
     void DeleteLifeBars();
     const std::vector<std::unique_ptr<CGuiLifeBar>>& GetActiveLifeBars() const { return m_vpActiveLifeBars; }
     const std::vector<std::unique_ptr<CGuiLifeBar>>& GetFreeLifeBars() const { return m_vpFreeLifeBars; }
@@ -265,6 +270,16 @@ public:
 
     std::uint32_t NextWindowNumber() { return ++m_uiWindowCounter; }
     CEGUI::Window* GetRoot() const { return m_pRoot; }
+    // What the HUD shows of the scene stands in two layers under every
+    // panel: the life bars with their plates, and over them the damage,
+    // event and objective markers.
+    CEGUI::Window* GetPlatesLayer() const { return m_pPlatesLayer != nullptr ? m_pPlatesLayer : m_pRoot; }
+    CEGUI::Window* GetMarksLayer() const { return m_pMarksLayer != nullptr ? m_pMarksLayer : m_pRoot; }
+    // True when the window is shown where the mini-map draws or under the
+    // replay panel: their grounds let the scene through, so a plate or
+    // marker under them would read as drawn on them; such a window is
+    // hidden for the frame.
+    bool IsUnderSeeThroughPanel(const CEGUI::Window* pWindow) const;
     bool IsInitialised() const { return m_bInitialised; }
     const CSettings& GetSettings() const { return m_kSettings; }
     CGuiChat* GetChat() const { return m_pChat.get(); }
@@ -415,6 +430,8 @@ private:
     void CloseOptionsLayout();
     static bool LoadLayout(const char* szLayout = LAYOUT);
     static void UnloadLayout(const char* szLayout = LAYOUT, bool bTransition = true);
+    void CreateSceneLayers();
+    void DestroySceneLayers();
     void CreateCastingBar(const char* szLook, const char* szBar, const char* szText, CEGUI::Window*& pBar,
                           CEGUI::Window*& pText);
     void SetCastingBar(CEGUI::Window* pBar, CEGUI::Window* pText, float fProgress, const std::string& strFxName);
@@ -440,6 +457,12 @@ private:
     bool m_bShortcutsShown = false;
     bool m_bOverlaysHidden = false;
     CEGUI::Window* m_pRoot = nullptr;
+    CEGUI::Window* m_pSceneLayer = nullptr;
+    CEGUI::Window* m_pPlatesLayer = nullptr;
+    CEGUI::Window* m_pMarksLayer = nullptr;
+    // Keep the scene's layer under the panels and the HUD under the other layouts.
+    CEGUI::Event::Connection m_kSceneKeeper;
+    CEGUI::Event::Connection m_kRootKeeper;
     CEGUI::Window* m_pScreenArrow = nullptr;
     CEGUI::Window* m_pTeamBoxes = nullptr;
     CEGUI::Window* m_pClock = nullptr;
@@ -473,7 +496,7 @@ private:
     std::unique_ptr<CGuiValueBar> m_pManaBar;
     std::unique_ptr<CGuiValueBar> m_pExperienceBar;
     // Declared before the markers, which give their windows back to it.
-    std::unique_ptr<CGuiDamageWindows> m_pDamageWindows = std::make_unique<CGuiDamageWindows>();
+    std::unique_ptr<CGuiDamageWindows> m_pDamageWindows = std::make_unique<CGuiDamageWindows>(nullptr);
     std::vector<std::unique_ptr<CGuiDamage>> m_vpDamageMarkers;
     std::vector<std::unique_ptr<CGuiLifeBar>> m_vpActiveLifeBars;
     std::vector<std::unique_ptr<CGuiLifeBar>> m_vpFreeLifeBars;

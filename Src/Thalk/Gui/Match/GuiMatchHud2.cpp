@@ -114,7 +114,8 @@ CGuiSoundButton* CGuiMatch::GetEventMarker()
         m_vpEventMarkers.pop_back();
     }
     else
-        pMarker = std::make_unique<CGuiSoundButton>(m_pRoot, MARKER_PREFIX + std::to_string(++m_uiMarkerCounter));
+        pMarker =
+            std::make_unique<CGuiSoundButton>(GetMarksLayer(), MARKER_PREFIX + std::to_string(++m_uiMarkerCounter));
     m_vpUsedEventMarkers.push_back(std::move(pMarker));
     return m_vpUsedEventMarkers.back().get();
 }
@@ -137,7 +138,7 @@ bool CGuiMatch::ShowEventMarker(CCharacter& kSource, float fDistance, const std:
     const NiPoint3 kAt = kSource.GetPosition();
     const float fAngle = GetDirectionAngle(*pViewed, NiPoint2(kAt.x, kAt.y));
     CGuiSoundButton* pMarker = GetEventMarker();
-    const bool bShown = pMarker->Show(fAngle, GetSoundMarkerSize(kSource.GetKind(), fDistance), bOnScreen, strIcon);
+    bool bShown = pMarker->Show(fAngle, GetSoundMarkerSize(kSource.GetKind(), fDistance), bOnScreen, strIcon);
     // A treasure turns its chest; with one chest for all, or of the viewed
     // hero's team in a capture, it keeps the chest shown.
     if (kSource.GetKind() == KIND_TREASURE)
@@ -147,6 +148,12 @@ bool CGuiMatch::ShowEventMarker(CCharacter& kSource, float fDistance, const std:
         pMarker->SetChestShown(bChest);
         if (bChest)
             pMarker->AdvanceChest(m_uiLastElapsedMs);
+    }
+    // Where the mini-map or the replay panel lies, a marker would be read on it.
+    if (bShown && IsUnderSeeThroughPanel(pMarker->GetRootWindow()))
+    {
+        pMarker->Hide();
+        bShown = false;
     }
     return bShown;
 }

@@ -146,6 +146,8 @@ void CGuiMatch::UpdateObjectiveArrow(const CCharacter& kViewed, std::uint32_t ui
                                                                           CEGUI::UDim(fY - ARROW_SIZE / 2.0f, 0)));
                               m_pScreenArrow->setRotation(CEGUI::Quaternion::eulerAnglesRadians(0, 0, fRotation));
                           });
+            if (IsUnderSeeThroughPanel(m_pScreenArrow))
+                m_pScreenArrow->setVisible(false);
         }
     }
     if (iObjective == 3)

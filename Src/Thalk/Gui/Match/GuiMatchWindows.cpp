@@ -11,6 +11,7 @@
 #include "Thalk/Gui/Match/GuiHudWindows.h"
 #include "Thalk/Gui/Match/GuiLifeBar.h"
 #include "Thalk/Gui/Match/GuiMatch.h"
+#include "Thalk/Gui/Match/GuiMiniMap.h"
 
 #include <CEGUI/CEGUI.h>
 #include <CEGUI/widgets/ProgressBar.h>
@@ -101,6 +102,14 @@ void CGuiMatch::WriteShownWindows(Sdk::CLog* pLog) const
                                       HudWindows::KitName(pShown).c_str(), Place(*pShown).c_str(),
                                       static_cast<double>(pShown->getEffectiveAlpha()),
                                       GuiData::GetText(pText != nullptr ? pText : pShown).c_str());
+            // Where the mini-map draws: no plate nor marker shows there.
+            if (m_pMiniMap)
+            {
+                const CEGUI::Rectf kMap = m_pMiniMap->GetShownArea();
+                Sdk::CLog::Printf(pLog, "Screenshot mini-map shown at %.1f %.1f %.1f %.1f",
+                                  static_cast<double>(kMap.left()), static_cast<double>(kMap.top()),
+                                  static_cast<double>(kMap.getWidth()), static_cast<double>(kMap.getHeight()));
+            }
             WriteBars(*m_pRoot, pLog);
             for (const auto& pBar : m_vpActiveLifeBars)
                 if (const CCharacter* pCharacter = pBar->GetCharacter();

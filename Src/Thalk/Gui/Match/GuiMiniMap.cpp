@@ -217,6 +217,27 @@ void CGuiMiniMap::OnSendBlazeKey(Sdk::CInputKey* pKey)
     m_bSendPingHeld = pKey == nullptr || pKey->IsDown();
 }
 
+CEGUI::Rectf CGuiMiniMap::GetShownArea() const
+{
+    if (!m_bInitialised || !m_pPicture->isEffectiveVisible())
+        return CEGUI::Rectf(0.0f, 0.0f, 0.0f, 0.0f);
+    // Opening, the map lays its background over its whole square.
+    if (m_fOpenness > 0.0f)
+        return m_pRoot->getUnclippedOuterRect().get();
+    // Small and unturned, it draws the level alone: the picture's empty band
+    // (below the level or at its left) shows the scene as it is.
+    CEGUI::Rectf kArea = m_pPicture->getUnclippedOuterRect().get();
+    if (m_kView.m_fAngle == 0.0f && m_kBands.m_iBandSize > 0)
+    {
+        const float fBand = 2.0f * static_cast<float>(m_kBands.m_iBandSize);
+        if (m_kBands.m_bVertical)
+            kArea.d_max.d_y -= kArea.getHeight() * fBand / static_cast<float>(PICTURE_HEIGHT);
+        else
+            kArea.d_min.d_x += kArea.getWidth() * fBand / static_cast<float>(PICTURE_WIDTH);
+    }
+    return kArea;
+}
+
 void CGuiMiniMap::SetInnerVisible(bool bVisible)
 {
     for (CEGUI::Window* pWindow : {m_pBackground, m_pContent, m_pPicture, m_pData, m_pCamera})

@@ -3,6 +3,8 @@
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
+#include <CEGUI/Rect.h>
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -242,6 +244,10 @@ public:
     const std::vector<CPingRecord>& GetPings() const { return m_vkPings; }
     std::uint32_t GetSoundsPlayed() const { return m_uiSoundsPlayed; }
     CEGUI::Window* GetRootWindow() const { return m_pRoot; }
+    // The screen's pixels the map draws on while its picture shows: the
+    // level's part of the picture when small, its whole square when open;
+    // empty once the map button has put it away.
+    CEGUI::Rectf GetShownArea() const;
     CEGUI::Window* GetDataWindow() const { return m_pData; }
     CEGUI::Window* GetPictureWindow() const { return m_pPicture; }
     CEGUI::Window* GetCameraWindow() const { return m_pCamera; }

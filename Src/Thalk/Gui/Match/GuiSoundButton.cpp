@@ -47,8 +47,6 @@ CGuiSoundButton::CGuiSoundButton(CEGUI::Window* pParent, const std::string& strN
                       m_pRoot->setVisible(false);
                       pParent->addChild(m_pRoot);
                   });
-    // Under the HUD's panels: a marker at the screen's edge never covers them.
-    HudWindows::SinkAmongSiblings(m_pRoot);
 }
 
 CGuiSoundButton::~CGuiSoundButton()
