@@ -58,17 +58,19 @@ WIZARD=124,58,165
 THIEF=50,141,58
 WIZARD_SHOT="${SHOTS[0]}" THIEF_SHOT="${SHOTS[1]}"
 # The hero stands in the middle of the create-hero preview (435..615 x
-# 120..425): the Wizard robed to his feet, his long white hair lit, the
-# Thief in his class's colour; the Thief's colour shows nowhere in the
-# Wizard's, the white of the Wizard's hair in the Thief's at most where his
-# belt takes a light colour B.
+# 120..425): the Wizard robed to his feet, the Thief in his class's colour;
+# the Thief's colour shows nowhere in the Wizard's. The white of the
+# Wizard's hood and beard is counted in his head alone (490..535 x
+# 155..210): his collar, belt and cuffs take colours drawn at random when
+# the screen opens, white or grey, and the Thief's belt may be light too.
 STANDING="435,120,180,305"
+HEAD="490,155,45,55"
 HAIR=223,217,221
-hair() { "$TOOL" "$1" "R=$2:$HAIR:1px" | sed -n 's/^R: \([0-9]*\) pixels.*/\1/p'; }
-WIZARD_HAIR="$(hair "$WIZARD_SHOT" "$STANDING")" THIEF_HAIR="$(hair "$THIEF_SHOT" "$CREATE")"
-echo "the Wizard's hair: $WIZARD_HAIR pixels, in the Thief's preview $THIEF_HAIR"
-[ "$WIZARD_HAIR" -ge 1000 ] && [ "$(share "$WIZARD_SHOT" "$CREATE:$THIEF")" -eq 0 ] ||
-    fail "the create-hero preview does not show the Wizard"
+hair() { "$TOOL" "$1" "R=$HEAD:$HAIR:1px" | sed -n 's/^R: \([0-9]*\) pixels.*/\1/p'; }
+WIZARD_HAIR="$(hair "$WIZARD_SHOT")" THIEF_HAIR="$(hair "$THIEF_SHOT")"
+echo "the Wizard's hood and beard: $WIZARD_HAIR pixels, in the Thief's head $THIEF_HAIR"
+[ "$WIZARD_HAIR" -ge 500 ] && [ "$(share "$WIZARD_SHOT" "$CREATE:$THIEF")" -eq 0 ] ||
+    fail "the create-hero preview does not show the Wizard: $WIZARD_HAIR white pixels in his head"
 [ "$(share "$THIEF_SHOT" "$STANDING:$THIEF")" -ge 3 ] && [ "$(share "$THIEF_SHOT" "$CREATE:$WIZARD")" -eq 0 ] &&
     [ "$THIEF_HAIR" -le $((WIZARD_HAIR / 4)) ] ||
     fail "the create-hero preview does not show the Thief after Right"
