@@ -185,7 +185,7 @@ expect A "$(launched Fireball)" "$(hit 18 26)" \
     "$(launched ChuteDetoile)" "$(hit 20 30)" \
     "$(launched Drain_Infernal)" "FX actor FXLink of Drain_Infernal shows" "$(hit 2 3)" \
     "$(launched Lancer_de_Couteau)" "FX actor FXTargetProjectil of Lancer_de_Couteau ends" "$(hit 25 35)" \
-    "FX VosPapiers launched by Thief at phase 1 on its point" "State FX Poison on BigDaddy (3) for 3.000 s" \
+    "FX VosPapiers launched by Thief at phase 1 on its point" "State FX Poison on BigDaddy (2) for 3.000 s" \
     "$(launched Ambush)" "FX Ambush follows with Smoke" \
     "$(launched JmeDonneLeSpeed)" "State FX Haste on Thief (4)" "State FX Evasion on Thief (4)" \
     "$(launched HopCpourmoi)" "FX actor FXSteal of HopCpourmoi ends"

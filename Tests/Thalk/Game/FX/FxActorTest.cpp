@@ -11,6 +11,7 @@
 #include "Thalk/Game/Actors/Match/FX/FXSmall.h"
 #include "Thalk/Game/Actors/Match/FX/FXZone.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
+#include "Thalk/Gfx/InterpolatedObject.h"
 #include "Thalk/Gui/Match/GuiDamage.h"
 #include "Thalk/Gui/Match/GuiMatch.h"
 
@@ -535,6 +536,52 @@ TEST_F(FxActor, ACrossingZoneSparesThoseInsideAtItsFirstStepAndHitsOnEachCrossin
     pMonster->PlaceAt(4.0f, 4.0f);
     Step();
     EXPECT_EQ(LinesFrom(uiLog, "GetRandSync (FXActor::GiveDamage-2)").size(), 2u) << "walking back in";
+}
+
+// A caster's area launch names the caster's place as its position: a lasting
+// zone is still set down on its point at once, drawn there from its first
+// frame and sparing the caster's neighbour, unless it spawns on its launcher.
+TEST_F(FxActor, ALastingZoneCastFarAwayStartsOnItsPointNotByItsCaster)
+{
+    CCharacter* pCaster = Place(2.0f, 2.0f, Thalk::KIND_HERO);
+    CCharacter* pBeside = Place(2.5f, 2.0f);
+    CCharacter* pThere = Place(8.0f, 8.0f);
+    ASSERT_TRUE(pCaster && pBeside && pThere);
+    Thalk::CMatchFxActors& kActors = m_pMatch->GetFxActors();
+    for (const std::int32_t iSpawn : {5 /* Unknown */, static_cast<std::int32_t>(Thalk::FX::SPAWN_ON_LAUNCHER)})
+    {
+        SCOPED_TRACE(iSpawn);
+        Thalk::FX& kFx = MakeFx(iSpawn == 5 ? "Swamp" : "Halo");
+        kFx.m_iAffectedTarget = 2;
+        kFx.m_iEffectArea = 1;
+        kFx.m_fDgTimer = 1.0f;
+        kFx.m_fDuration = 10.0f;
+        kFx.m_iSpawnFXZoneOn = iSpawn;
+        kFx.m_fDgMin = kFx.m_fDgMax = 5.0f;
+        pBeside->SetLife(50.0f);
+        pThere->SetLife(50.0f);
+        kActors.GetRegistry().Register<Thalk::FXContinueZone>(kFx.GetName());
+        Thalk::CFxLaunchInfo kEntity;
+        kEntity.m_strFile = FxActorTest::FX_MODEL;
+        kEntity.m_bMain = true;
+        Thalk::FxParams::CFxParameter_Area kArea;
+        kArea.m_kPosition = pCaster->GetPosition();
+        kArea.m_kTarget = NiPoint3(8.0f, 8.0f, 0.0f);
+        Thalk::FXActor* pZone = nullptr;
+        InStep([&] { pZone = kActors.LaunchFxOnArea(kEntity, pCaster, kFx, kArea); });
+        ASSERT_NE(pZone, nullptr);
+        const NiPoint3 kStart = iSpawn == 5 ? NiPoint3(8.0f, 8.0f, 0.0f) : NiPoint3(2.0f, 2.0f, 0.0f);
+        EXPECT_EQ(pZone->GetPosition().x, kStart.x);
+        EXPECT_EQ(pZone->GetPosition().y, kStart.y);
+        const Thalk::CInterpolatedObject::CPose& kDrawn = pZone->GetInterpolatedObject()->GetRenderedPose();
+        EXPECT_EQ(kDrawn.m_afPosition[0], kStart.x) << "drawn where it stands";
+        EXPECT_EQ(kDrawn.m_afPosition[1], kStart.y);
+        Step();
+        EXPECT_EQ(pBeside->GetLife() < 50.0f, iSpawn != 5) << "the caster's neighbour";
+        EXPECT_EQ(pThere->GetLife() < 50.0f, iSpawn == 5) << "the one on the point";
+        InStep([&] { pZone->SetFinished(); });
+        Step();
+    }
 }
 
 TEST_F(FxActor, ZonesCollectTrapsButNeverAcceptThemAndMapReachesEveryone)

@@ -91,6 +91,8 @@ public:
     // A character moved at once: in or out by the radius alone.
     virtual void UpdateCharacter(CCharacter* pCharacter);
     virtual void OnLeave(CCharacter* pCharacter) { RemoveZoneStates(pCharacter); }
+    // Placed on its destination, its last poses with it.
+    void StartOnDestination() { TeleportTo(GetDestination().GetPosition(), NiPoint2(0.0f, -1.0f)); }
 
     const ZoneContent& GetContent() const { return m_kContent; }
 

@@ -335,7 +335,13 @@ FXActor* CMatchFxActors::LaunchFxOnArea(const CFxLaunchInfo& kInfo, CCharacter* 
                                         const FxParams::CFxParameter_Area& kParameter)
 {
     // Linking a trap's launch to its trap comes with the trap actors.
-    return LaunchFxOnMeca(kInfo, pLauncher, kFx, kParameter);
+    FXActor* pActor = LaunchFxOnMeca(kInfo, pLauncher, kFx, kParameter);
+    // A lasting zone follows its destination from its first step. Set down
+    // there at once, it is never drawn sliding in from its caster, nor does
+    // it take in whoever stands by the caster for that step.
+    if (auto* pZone = Sdk::DynamicCast<FXBaseZone>(pActor); pZone && kFx.m_iSpawnFXZoneOn != FX::SPAWN_ON_LAUNCHER)
+        pZone->StartOnDestination();
+    return pActor;
 }
 
 FXActor* CMatchFxActors::LaunchFxOnCharacter(const CFxLaunchInfo& kInfo, CCharacter* pLauncher, const FX& kFx,
