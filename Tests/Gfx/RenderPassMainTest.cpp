@@ -212,6 +212,41 @@ TEST_F(GLMainPass, BlendedGeometryIsDrawnBackToFront)
     EXPECT_NEAR(puc[2], 64, 3);
 }
 
+// Two spell zones on one ground, which write no depth: the second is mixed
+// over the first, not cut away by it; a plain wall in front still hides
+// them both.
+TEST_F(GLMainPass, ZonesThatWriteNoDepthAreBothSeenOnOneGroundAndAWallInFrontHidesThem)
+{
+    NiTriShape* pkFirst = MakeSquare(6.0f, 1.0f, "FxMaterial");
+    NiTriShape* pkSecond = MakeSquare(6.0f, 2.0f, "FxMaterial");
+    for (NiTriShape* pkZone : {pkFirst, pkSecond})
+    {
+        Tint(pkZone, NiColorA(1.0f, 1.0f, 1.0f, 1.0f), true);
+        auto* pkDepth = new NiZBufferProperty;
+        pkDepth->SetZBufferWrite(false);
+        pkZone->AttachProperty(pkDepth);
+    }
+    pkFirst->AddExtraData("g_vModulateColor", new NiColorExtraData(NiColorA(1.0f, 0.0f, 0.0f, 0.5f)));
+    pkSecond->AddExtraData("g_vModulateColor", new NiColorExtraData(NiColorA(0.0f, 0.0f, 1.0f, 0.5f)));
+    Add(pkFirst);
+    Add(pkSecond);
+    std::vector<uint8_t> vucFrame = Frame();
+    ASSERT_EQ(vucFrame.size(), kSize * kSize * 4);
+    const uint8_t* puc = At(vucFrame, 16, 16);
+    EXPECT_GE(puc[0], 50) << "the first zone's red";
+    EXPECT_GE(puc[2], 50) << "the second zone's blue";
+
+    NiTriShape* pkWall = MakeSquare(3.0f, 1.0f);
+    Tint(pkWall, NiColorA(0.0f, 1.0f, 0.0f, 1.0f), false);
+    Add(pkWall);
+    vucFrame = Frame();
+    ASSERT_EQ(vucFrame.size(), kSize * kSize * 4);
+    puc = At(vucFrame, 16, 16);
+    EXPECT_EQ(puc[0], 0);
+    EXPECT_EQ(puc[1], 255);
+    EXPECT_EQ(puc[2], 0);
+}
+
 TEST_F(GLMainPass, AFadedCharacterIsMixedOverWhatIsBehindItAndAPlainOneCoversIt)
 {
     // The character square, lit full on, is registered before the red one

@@ -329,6 +329,14 @@ NiNodePtr MakeFxModel(const std::string& strName, EFxKind eKind, float fSize, fl
     spAlpha->SetDestBlendMode(eKind == EFxKind::Burst ? NiAlphaProperty::ALPHA_ONE
                                                       : NiAlphaProperty::ALPHA_INVSRCALPHA);
     spShape->AttachProperty(spAlpha);
+    // Zones all lie at one height: one that wrote its depth would cut
+    // another on the same spot into stripes.
+    if (eKind == EFxKind::Zone)
+    {
+        NiZBufferPropertyPtr spDepth = new NiZBufferProperty;
+        spDepth->SetZBufferWrite(false);
+        spShape->AttachProperty(spDepth);
+    }
     // A beam is configured on its shape, a trail on the node above the pieces it follows.
     if (strExtraName == "link")
         spShape->AddExtraData("link", new NiStringExtraData(strExtraText));

@@ -309,12 +309,25 @@ NiTexture* TextureOf(const D3DXEffect::CParameter& kParameter, const NiTexturing
     return pkMap != nullptr ? pkMap->GetTexture() : nullptr;
 }
 
-bool WantsDepth(const D3DXEffect::CPass& kPass)
+// A pass's render state that is on unless the pass turns it off.
+bool PassStateOn(const D3DXEffect::CPass& kPass, const char* pcState)
 {
     for (const auto& kState : kPass.m_kStates)
-        if (kState.first == "ZEnable")
+        if (kState.first == pcState)
             return kState.second != 0;
     return true;
+}
+
+bool WantsDepth(const D3DXEffect::CPass& kPass)
+{
+    return PassStateOn(kPass, "ZEnable");
+}
+
+// Depth is written unless the pass or the mesh's depth property turns it off.
+bool WritesDepth(const NiGeometry& kGeometry, const D3DXEffect::CPass& kPass)
+{
+    const auto* pkDepth = PropertyOf<NiZBufferProperty>(kGeometry, NiProperty::ZBUFFER);
+    return PassStateOn(kPass, "ZWriteEnable") && (pkDepth == nullptr || pkDepth->GetZBufferWrite());
 }
 
 NiD3DXEffectShader* ShaderFor(NiDX9Renderer& kRenderer, const std::string& strName)
@@ -590,6 +603,7 @@ bool NiDX9Renderer::RenderImmediate(NiGeometry* pkGeometry)
         if (uiBuffer != 0 && pkEffect->CommitChanges())
         {
             m_pkDevice->SetDepthTest(WantsDepth(kPass));
+            const bool bWrote = m_pkDevice->SetDepthWrite(WritesDepth(*pkGeometry, kPass));
             m_pkDevice->SetAdditiveBlend(WantsAdditive(*pkGeometry));
             m_pkDevice->SetAlphaBlend(WantsBlending(*pkGeometry, kPass));
             if (m_bDrawPrimitives && m_pkDevice->DrawTriangles(uiBuffer, kSizes, uiVertexCount))
@@ -599,6 +613,7 @@ bool NiDX9Renderer::RenderImmediate(NiGeometry* pkGeometry)
             }
             m_pkDevice->SetAlphaBlend(false);
             m_pkDevice->SetAdditiveBlend(false);
+            m_pkDevice->SetDepthWrite(bWrote);
         }
         // A skinned mesh's buffer is made for this draw only.
         if (kArguments.m_pkSkinInstance != nullptr && uiBuffer != 0)

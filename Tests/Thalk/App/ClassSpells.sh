@@ -103,14 +103,15 @@ cast_run()
         "$PIXELS" "$shot" "nomagenta=0,0,$size" > "$WORK/pixels" || fail "$(basename "$shot") of the $1 shows the missing texture: $(cat "$WORK/pixels")"
     done
 }
-# colour_grows <class> <what> <r,g,b> <pixels>: one of the class's pictures
-# after the first has at least that many more pixels near the colour than
-# the first.
+# colour_grows <class> <what> <r,g,b> <pixels> [<x>,<y>,<w>,<h>]: one of the
+# class's pictures after the first has at least that many more pixels near
+# the colour than the first, in the whole picture or in the region.
 colour_grows()
 {
-    local size count before best=0 shot
+    local size count before best=0 shot region="${5:-}"
     size="$(grep -m 1 -oE "Screenshot at step [0-9]+, [0-9]+ x [0-9]+" "$WORK/$1.out" | sed -E 's/.*, ([0-9]+) x ([0-9]+)/\1,\2/')"
-    count() { "$PIXELS" "$1" "C=0,0,$size:$2:1px" | sed -n 's/^C: \([0-9]*\) pixels.*/\1/p'; }
+    [ -n "$region" ] || region="0,0,$size"
+    count() { "$PIXELS" "$1" "C=$region:$2:1px" | sed -n 's/^C: \([0-9]*\) pixels.*/\1/p'; }
     before="$(count "${CAST_SHOTS[0]}" "$3")"
     for shot in "${CAST_SHOTS[@]:1}"; do
         local now
@@ -156,9 +157,9 @@ cast_run Wizard "$(buy 0 ArcaneOrb)
 $(buy 2 BrouillardEpais)
 $(buy 3 Cercledefeu)
 $(on_point 400 0 4 3 ArcaneOrb)
-410 monster Gunter_Melee 6.5 12.5
 $(on_point 420 2 6.5 12.5 BrouillardEpais)
 $(on_point 440 3 6.5 12.5 Cercledefeu)
+470 monster Gunter_Melee 6.5 12.5
 $(buy 4 Summon_Gunter)
 460 4 order 4 $(fx_index Summon_Gunter)" "470 480"
 # The mates' spells in their boxes: the fog's curse, the ring of fire's
@@ -169,7 +170,9 @@ team_box_spell Wizard 4 80,230,210 "summon"
 local_spell_button "the orb learnt by the script"
 # The fog and the ring of fire in their colours.
 colour_grows Wizard "the fog" 185,185,200 400
-colour_grows Wizard "the ring of fire" 255,110,20 400
+# The ring lies under the fog: its fire is seen through the fog's grey,
+# within its own circle (532..624 x 235..327 at 1024 x 768).
+colour_grows Wizard "the ring of fire" 245,125,75 400 532,235,92,92
 # The orb, cast from 4, 6 towards 4, 3, flies into the friend who stands at
 # 4, 5 (it spares only its caster), whose hit is drawn; the summoner calls
 # its Gunter beside itself.
@@ -177,8 +180,8 @@ expect Wizard "BuySlot Wizard (0) : ArcaneOrb in slot 0, 0 points left" "FX Arca
     "(FXForwardProjectil::GetDamage)" "FX BrouillardEpais launched by Wizard" "FX Cercledefeu launched by Wizard" \
     "BuySlot Wizard (4) : Summon_Gunter in slot 0, 0 points left" "FX Summon_Gunter launched by Wizard at phase 1 on Wizard" \
     "Monster Gunter_Melee ("
-# A henchman placed where the fog and the ring of fire fall: the fog
-# silences it, the ring burns it.
+# A henchman that comes where the fog and the ring of fire lie, once both
+# are down: the fog silences it, the ring burns it as it crosses in.
 expect Wizard "State FX Silence on Gunter_Melee (2) for 2.000 s" "(FXActor::GiveDamage-2) - Min : 4.000000 Max : 6.000000"
 
 # The surgery, which the thief works on himself, rolls and launches its

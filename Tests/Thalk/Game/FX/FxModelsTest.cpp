@@ -65,6 +65,10 @@ TEST(FxModels, EachKindHasItsShapeSizeAndBlending)
         EXPECT_TRUE(pkAlpha->GetAlphaBlending());
         EXPECT_EQ(pkAlpha->GetSrcBlendMode(), NiAlphaProperty::ALPHA_SRCALPHA);
         EXPECT_EQ(pkAlpha->GetDestBlendMode(), kCase.m_eDest);
+        // Only the zones, all at one height, keep out of the depth buffer.
+        const auto* pkDepth = NiDynamicCast<NiZBufferProperty>(pkShape->GetProperty(NiProperty::ZBUFFER));
+        EXPECT_EQ(pkDepth != nullptr && !pkDepth->GetZBufferWrite(), kCase.m_eKind == ModelGen::EFxKind::Zone);
+        EXPECT_TRUE(pkDepth == nullptr || pkDepth->GetZBufferTest());
         float fMinZ = 1e9f, fMaxZ = -1e9f, fRadius = 0.0f;
         const auto* pkData = NiDynamicCast<NiTriShapeData>(pkShape->GetModelData());
         ASSERT_NE(pkData, nullptr);
