@@ -40,20 +40,25 @@ quit_players alice
 # 378..480 x 449..472, rounds 378..480 x 479..502.
 HEROES=(359,104,44,54 656,104,44,54)
 FREE=(359,165,44,54 656,165,44,54)
-# Both heroes are wizards in their class's own look: the hooded starry robe
-# in its first colour, yellow, lit on one side and shaded on the other, over
-# their team's colour, blue then red.
+# Both heroes are wizards in the default look, whose robe and trim take
+# colours drawn at random (the same for both, the one scene of the class
+# drawing every slot): a hero stands in front of its team's colour, blue then
+# red, which fills the rest of the picture, and the white tip of his hood,
+# which no colour changes, shows. A free slot shows none of it.
+HOOD=235,235,235
 WIZARD=200,180,40
 SKIN=150,135,30
 TEAMS=(0,0,255 255,0,0)
+white() { "$TOOL" "$1" "R=$2:$HOOD:1px" | sed -n 's/^R: \([0-9]*\) pixels.*/\1/p'; }
 for room in bob alice; do
     SHOT="$WORK/$room-room.png"
     for team in 0 1; do
         region="${HEROES[team]}"
-        [ "$(share "$SHOT" "$region:$WIZARD")" -ge 3 ] && [ "$(share "$SHOT" "$region:$SKIN")" -ge 3 ] ||
-            fail "$room's room shows no hero in $region"
-        [ "$(share "$SHOT" "$region:${TEAMS[team]}")" -ge 20 ] || fail "$room's room shows no team colour behind $region"
-        for colour in $WIZARD $SKIN 0,0,255 255,0,0; do
+        ground="$(share "$SHOT" "$region:${TEAMS[team]}")"
+        [ "$ground" -ge 20 ] || fail "$room's room shows no team colour behind $region"
+        [ "$ground" -le 90 ] && [ "$(white "$SHOT" "$region")" -ge 4 ] ||
+            fail "$room's room shows no hero in $region: the team colour takes $ground %"
+        for colour in $HOOD $WIZARD $SKIN 0,0,255 255,0,0; do
             [ "$(share "$SHOT" "${FREE[team]}:$colour")" -eq 0 ] ||
                 fail "$room's room shows a hero's picture in the free slot ${FREE[team]}"
         done
