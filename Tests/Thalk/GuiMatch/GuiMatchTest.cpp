@@ -822,14 +822,7 @@ TEST_F(GuiMatchWindows, ThePanelsAreDrawnOverThePlatesAndMarkersWhateverTheOrder
     {
         CGuiMatch kHud;
         kHud.SetViewedHeroGetter([&]() -> Thalk::CCharacter* { return pAnn.get(); });
-        kHud.SetProjector(
-            [&](const NiPoint3&, float& fX, float& fY)
-            {
-                fX = fAtX;
-                fY = fAtY;
-                return true;
-            },
-            [](const NiPoint3&, float) { return true; });
+        GuiMatchTest::ProjectEverythingTo(kHud, fAtX, fAtY);
         kHud.Init(CGuiMatch::CSettings());
         CEGUI::Window* pRoot = kHud.GetRoot();
         ASSERT_NE(pRoot, nullptr);

@@ -1060,14 +1060,7 @@ TEST_F(GuiMiniMapPixels, NoLifeBarNorPlateShowsWhereTheCornerMapDraws)
     {
         CGuiMatch kHud;
         kHud.SetViewedHeroGetter([&]() -> Thalk::CCharacter* { return &kHero; });
-        kHud.SetProjector(
-            [&](const NiPoint3&, float& fX, float& fY)
-            {
-                fX = fAtX;
-                fY = fAtY;
-                return true;
-            },
-            [](const NiPoint3&, float) { return true; });
+        GuiMatchTest::ProjectEverythingTo(kHud, fAtX, fAtY);
         kHud.Init(CGuiMatch::CSettings());
         CGuiMiniMap* pMap = kHud.GetMiniMap();
         ASSERT_NE(pMap, nullptr);

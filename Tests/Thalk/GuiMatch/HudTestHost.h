@@ -4,6 +4,7 @@
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
 #include "Thalk/Net/Command/NetCommand.h"
 
 #include <map>
@@ -89,6 +90,20 @@ inline std::unique_ptr<Thalk::CHero> MakePlatedHero(const char* szLogin)
     pHero->SetBaseValue(Thalk::ATTRIBUTE_PV_MAX, 120.0f);
     pHero->SetLife(60.0f);
     return pHero;
+}
+
+// Every point of the world projects where the two values say when the HUD
+// asks, on screen and in sight: the test moves it by changing them.
+inline void ProjectEverythingTo(Thalk::CGuiMatch& kHud, const float& fAtX, const float& fAtY)
+{
+    kHud.SetProjector(
+        [&fAtX, &fAtY](const NiPoint3&, float& fX, float& fY)
+        {
+            fX = fAtX;
+            fY = fAtY;
+            return true;
+        },
+        [](const NiPoint3&, float) { return true; });
 }
 
 } // namespace GuiMatchTest
