@@ -106,8 +106,8 @@ function(skarvel_test name)
     # sanitized build (a sanitized copy of the game takes about 0.8 GB). The
     # sanitized run of the tests gives ctest the machine's memory as a
     # resource, so that the runs of several games at once do not together
-    # take more than the machine has, where they would slow each other down
-    # to a crawl; HEAVY names the tests that take another amount.
+    # take more than the machine has, where the kernel would kill one of
+    # them; HEAVY names the tests that take another amount.
     set(filter)
     set(memory)
     if(ARG_MEMORY)

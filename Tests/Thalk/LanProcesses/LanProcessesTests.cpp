@@ -576,8 +576,8 @@ struct CHostKill
 // the first turn, in mid-match, at the round's end and at the match's last
 // step, 1 s into the round-over (of a round that decides the match or not)
 // and during the end statistics, in both turn modes, killed or quitting.
-// The waves take eight rows at a time: the host-pulsed kills, whose clients
-// wait out the minute, come first and together.
+// A test plays four rows at once: the host-pulsed kills, whose clients wait
+// out the minute, come first and together.
 const CHostKill HOST_KILLS[] = {
     {"the client told to load", "pulsed", 2, "LANPEER LOADING"},
     {"the host creating its match", "pulsed", 1, "Create match"},
@@ -628,22 +628,34 @@ std::string MomentName(const CHostKill& kKill)
     return std::string(kKill.m_szMoment) + " (" + kKill.m_szMode + (kKill.m_bQuits ? ", the host quits)" : ")");
 }
 
-// Every moment plays a match of its own, all at once: each client shows the
+// The rows a test plays at once, a match each: as many as a loaded machine
+// still runs at the game's pace, and whose sanitized games (most of a
+// gigabyte each) leave room for the tests beside them.
+constexpr std::size_t KILLS_AT_ONCE = 4;
+constexpr std::size_t MOMENTS = std::size(HOST_KILLS);
+
+// The test's first row.
+class LanHostKills : public LanProcesses, public testing::WithParamInterface<std::size_t>
+{
+};
+
+// Every moment plays a match of its own, four at once: each client shows the
 // host-lost box within the time-out of its mode and 5 s (none for a decided
 // match), its match ends and unloads, its menus come back, and it quits
 // cleanly when asked.
-TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
+TEST_P(LanHostKills, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
 {
     using CClock = std::chrono::steady_clock;
-    constexpr std::size_t MOMENTS = std::size(HOST_KILLS);
+    const std::size_t uiFirst = GetParam();
+    const std::size_t uiEnd = std::min(MOMENTS, uiFirst + KILLS_AT_ONCE);
     const std::string BOX = "OkDialBox TITLE_HOSTDISCONNECTED_ERROR / HOSTDISCONNECTED_ERROR";
     // Each match's own port, none another match's, taken when its host
     // starts: a port chosen earlier may have become a running client's own
     // (a client asks the LAN from a port the system gives), and the host of
     // that match would not be found.
-    std::vector<std::uint16_t> vusPorts;
+    std::vector<std::uint16_t> vusPorts(MOMENTS, 0);
     std::vector<std::size_t> viHosts(MOMENTS), viClients(MOMENTS);
-    std::size_t uiStarted = 0;
+    std::size_t uiStarted = uiFirst;
     const auto StartPeer = [&](std::size_t i, int iPlayer)
     {
         if (iPlayer == 1)
@@ -651,7 +663,7 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
             std::uint16_t usPort = ::Test::FreeUdpPort();
             while (std::find(vusPorts.begin(), vusPorts.end(), usPort) != vusPorts.end())
                 usPort = ::Test::FreeUdpPort();
-            vusPorts.push_back(usPort);
+            vusPorts[i] = usPort;
         }
         std::vector<std::string> vstrArguments =
             PeerArguments(int(2 * i) + iPlayer, iPlayer, vusPorts[i], 1, 2, HOST_KILLS[i].m_szMode);
@@ -690,79 +702,74 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
     const auto Moments = [&]
     {
         std::string strText;
-        for (std::size_t i = 0; i < uiStarted; ++i)
+        for (std::size_t i = uiFirst; i < uiStarted; ++i)
             strText += MomentName(HOST_KILLS[i]) + (vbKilled[i] ? ": lost" : ": not reached") +
                        (vbBoxed[i] ? ", the box shown" : ", no box") +
                        (BackInMenus(Client(i)) ? ", back in the menus" : "") + " (host: " + Where(Host(i)) +
                        "; client: " + Where(Client(i)) + ")\n";
         return strText;
     };
-    // Eight matches at a time, which a loaded machine still runs at the game's pace.
-    constexpr std::size_t WAVE = 8;
-    for (std::size_t uiFirst = 0; uiFirst < MOMENTS; uiFirst += WAVE)
-    {
-        const std::size_t uiEnd = std::min(MOMENTS, uiFirst + WAVE);
-        // Every host of the wave holds its port before a client asks the LAN.
-        for (std::size_t i = uiFirst; i < uiEnd; ++i)
-            StartPeer(i, 1);
-        ASSERT_TRUE(Pump(
-            [&]
+    // Every host holds its port before a client asks the LAN.
+    for (std::size_t i = uiFirst; i < uiEnd; ++i)
+        StartPeer(i, 1);
+    ASSERT_TRUE(Pump(
+        [&]
+        {
+            for (std::size_t i = uiFirst; i < uiEnd; ++i)
+                if (Host(i).Output().find("LANPEER HOSTING ") == std::string::npos)
+                    return false;
+            return true;
+        }))
+        << Outputs();
+    for (std::size_t i = uiFirst; i < uiEnd; ++i)
+        StartPeer(i, 2);
+    uiStarted = uiEnd;
+    // The pulsed matches' host is lost a minute after its last message.
+    const bool bDone = Pump(
+        [&]
+        {
+            bool bAll = true;
+            for (std::size_t i = uiFirst; i < uiEnd; ++i)
             {
-                for (std::size_t i = uiFirst; i < uiEnd; ++i)
-                    if (Host(i).Output().find("LANPEER HOSTING ") == std::string::npos)
-                        return false;
-                return true;
-            }))
-            << Outputs();
-        for (std::size_t i = uiFirst; i < uiEnd; ++i)
-            StartPeer(i, 2);
-        uiStarted = uiEnd;
-        // The pulsed matches' host is lost a minute after its last message.
-        const bool bDone = Pump(
-            [&]
-            {
-                bool bAll = true;
-                for (std::size_t i = uiFirst; i < uiEnd; ++i)
+                const CHostKill& kKill = HOST_KILLS[i];
+                if (!vbReached[i] &&
+                    (kKill.m_bHostStays ? BackInMenus(Host(i))
+                                        : Shows(kKill.m_iWatched == 1 ? Host(i) : Client(i), kKill.m_szLine)))
                 {
-                    const CHostKill& kKill = HOST_KILLS[i];
-                    if (!vbReached[i] &&
-                        (kKill.m_bHostStays ? BackInMenus(Host(i))
-                                            : Shows(kKill.m_iWatched == 1 ? Host(i) : Client(i), kKill.m_szLine)))
-                    {
-                        vReached[i] = CClock::now();
-                        vbReached[i] = true;
-                    }
-                    if (vbReached[i] && !vbKilled[i] &&
-                        CClock::now() - vReached[i] >= std::chrono::milliseconds(kKill.m_iDelayMs))
-                    {
-                        if (kKill.m_bQuits)
-                            Host(i).Terminate();
-                        else
-                            Host(i).Kill();
-                        vKilled[i] = CClock::now();
-                        vbKilled[i] = true;
-                        vbSynced[i] = Client(i).Said("LANPEER SYNC");
-                    }
-                    // A client whose ended match unloaded before the loss
-                    // was told in its menus, where no box shows, as one
-                    // whose match was decided.
-                    const bool bTold =
-                        Shows(Client(i), BOX) || ((kKill.m_bAtEnd || kKill.m_bDecided) &&
-                                                  Shows(Client(i), "LANPEER HOSTLOST") && BackInMenus(Client(i)));
-                    if (vbKilled[i] && !vbBoxed[i] && bTold)
-                    {
-                        vBoxed[i] = CClock::now();
-                        vbBoxed[i] = true;
-                    }
-                    bAll = bAll && vbBoxed[i] && BackInMenus(Client(i));
+                    vReached[i] = CClock::now();
+                    vbReached[i] = true;
                 }
-                return bAll;
-            });
-        ASSERT_TRUE(bDone) << Moments();
-    }
-    // Still there a while later; then asked to quit, each quits cleanly.
+                if (vbReached[i] && !vbKilled[i] &&
+                    CClock::now() - vReached[i] >= std::chrono::milliseconds(kKill.m_iDelayMs))
+                {
+                    if (kKill.m_bQuits)
+                        Host(i).Terminate();
+                    else
+                        Host(i).Kill();
+                    vKilled[i] = CClock::now();
+                    vbKilled[i] = true;
+                    vbSynced[i] = Client(i).Said("LANPEER SYNC");
+                }
+                // A client whose ended match unloaded before the loss
+                // was told in its menus, where no box shows, as one
+                // whose match was decided.
+                const bool bTold =
+                    Shows(Client(i), BOX) || ((kKill.m_bAtEnd || kKill.m_bDecided) &&
+                                              Shows(Client(i), "LANPEER HOSTLOST") && BackInMenus(Client(i)));
+                if (vbKilled[i] && !vbBoxed[i] && bTold)
+                {
+                    vBoxed[i] = CClock::now();
+                    vbBoxed[i] = true;
+                }
+                bAll = bAll && vbBoxed[i] && BackInMenus(Client(i));
+            }
+            return bAll;
+        });
+    ASSERT_TRUE(bDone) << Moments();
+    // The clients still there a while later; then asked to quit, each
+    // quits cleanly.
     PumpFor([] { return false; }, 1000);
-    for (std::size_t i = 0; i < MOMENTS; ++i)
+    for (std::size_t i = uiFirst; i < uiEnd; ++i)
     {
         ASSERT_LT(Client(i).ExitCode(), 0) << MomentName(HOST_KILLS[i]) << ": the client left its menus by itself";
         Client(i).Terminate();
@@ -770,13 +777,13 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
     ASSERT_TRUE(Pump(
         [&]
         {
-            for (std::size_t i = 0; i < MOMENTS; ++i)
+            for (std::size_t i = uiFirst; i < uiEnd; ++i)
                 if (Client(i).ExitCode() < 0)
                     return false;
             return true;
         }))
         << Moments();
-    for (std::size_t i = 0; i < MOMENTS; ++i)
+    for (std::size_t i = uiFirst; i < uiEnd; ++i)
     {
         const CHostKill& kKill = HOST_KILLS[i];
         CPeerProcess& kClient = Client(i);
@@ -825,4 +832,10 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
         EXPECT_TRUE(strLog.size() > 8 && strLog.compare(strLog.size() - 8, 8, " | Exit\n") == 0) << strMoment;
     }
 }
+INSTANTIATE_TEST_SUITE_P(Moments, LanHostKills, testing::Range<std::size_t>(0, MOMENTS, KILLS_AT_ONCE),
+                         [](const testing::TestParamInfo<std::size_t>& kInfo)
+                         {
+                             const std::size_t uiLast = std::min(MOMENTS, kInfo.param + KILLS_AT_ONCE) - 1;
+                             return "Rows" + std::to_string(kInfo.param) + "To" + std::to_string(uiLast);
+                         });
 } // namespace
