@@ -8,6 +8,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <string>
@@ -214,6 +215,29 @@ TEST_F(ShopAdvertMenu, TheAdvertsTextsShowNoLetterCutByItsEdges)
     const CEGUI::Window* pStrip = GuiData::GetWindow("LeftFixMenu/Pub/ScrollingShop");
     ASSERT_NE(pStrip, nullptr);
     const float fStep = pName->getPixelSize().d_width / (pStrip->getPixelSize().d_width / 300.0f) * 0.05f;
+    // Where a text drawn from the pen puts its letters' pixels: its first
+    // glyph picture's left and its last one's right.
+    const auto Ink = [pFont](const std::string& strText, float fPen)
+    {
+        float fInkLeft = 1e9f;
+        float fInkRight = -1e9f;
+        for (const char c : strText)
+        {
+            const CEGUI::FontGlyph* pGlyph = pFont->getGlyphData(CEGUI::utf32(static_cast<unsigned char>(c)));
+            const CEGUI::Image* pImage = pGlyph != nullptr ? pGlyph->getImage() : nullptr;
+            if (pImage != nullptr && pImage->getRenderedSize().d_width > 0.0f)
+            {
+                fInkLeft = std::min(fInkLeft, fPen + pImage->getRenderedOffset().d_x);
+                fInkRight =
+                    std::max(fInkRight, fPen + pImage->getRenderedOffset().d_x + pImage->getRenderedSize().d_width);
+            }
+            fPen += pFont->getTextAdvance(CEGUI::String(1, CEGUI::utf32(static_cast<unsigned char>(c))));
+        }
+        return std::make_pair(fInkLeft, fInkRight);
+    };
+    // A letter's pixels keep two columns from the advert's edges, which
+    // would cut them.
+    const float fInside = 2.0f;
     int iWhole = 0;
     int iEntering = 0;
     int iLeaving = 0;
@@ -230,7 +254,6 @@ TEST_F(ShopAdvertMenu, TheAdvertsTextsShowNoLetterCutByItsEdges)
         const std::string strShown = TextOf("LeftFixMenu/Pub/ItemName");
         const CEGUI::Rectf kBox = pName->getUnclippedOuterRect().get();
         const float fLeft = kBox.left() + fInset;
-        const float fRight = fLeft + pFont->getTextAdvance(CEGUI::String(strShown.c_str()));
         // Entering, the first letters show; leaving, the last ones.
         const bool bPrefix = strWhole.compare(0, strShown.size(), strShown) == 0;
         const bool bSuffix = strShown.size() <= strWhole.size() &&
@@ -238,15 +261,16 @@ TEST_F(ShopAdvertMenu, TheAdvertsTextsShowNoLetterCutByItsEdges)
         ASSERT_TRUE(bPrefix || bSuffix) << strShown << " at step " << iStep;
         if (!strShown.empty())
         {
-            EXPECT_GE(fLeft, kAdvert.left()) << strShown << " at step " << iStep;
-            EXPECT_LE(fRight, kAdvert.right()) << strShown << " at step " << iStep;
+            const auto [fInkLeft, fInkRight] = Ink(strShown, fLeft);
+            EXPECT_GE(fInkLeft, kAdvert.left() + fInside) << strShown << " at step " << iStep;
+            EXPECT_LE(fInkRight, kAdvert.right() - fInside) << strShown << " at step " << iStep;
         }
         // Where the whole text starts: the box's left moved right by the
         // letters it leaves out, so that each letter stays in its place.
         const std::string strLeft = bPrefix ? std::string() : strWhole.substr(0, strWhole.size() - strShown.size());
         const float fWholeStart = kBox.left() - pFont->getTextAdvance(strLeft.c_str());
-        const float fWholeEnd = fWholeStart + fInset + pFont->getTextAdvance(strWhole.c_str());
-        if (fWholeStart + fInset >= kAdvert.left() + 1.0f && fWholeEnd <= kAdvert.right() - 1.0f)
+        const auto [fWholeLeft, fWholeRight] = Ink(strWhole, fWholeStart + fInset);
+        if (fWholeLeft >= kAdvert.left() + fInside && fWholeRight <= kAdvert.right() - fInside)
         {
             EXPECT_EQ(strShown, strWhole) << "inside the advert at step " << iStep;
             ++iWhole;

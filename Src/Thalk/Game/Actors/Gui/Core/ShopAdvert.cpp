@@ -3,6 +3,8 @@
 #include "Sdk/GUI/GuiText.h"
 
 #include <CEGUI/Font.h>
+#include <CEGUI/FontGlyph.h>
+#include <CEGUI/Image.h>
 #include <CEGUI/Window.h>
 #include <CEGUI/falagard/WidgetLookManager.h>
 
@@ -21,9 +23,22 @@ template <class T> const T& Draw(const std::vector<T>& vItems, const CRandom& ra
     return vItems[random() % vItems.size()];
 }
 
-// A letter's pixels may reach a pixel past its advance: one it keeps from the
-// parent's edges.
-constexpr float EDGE_MARGIN = 1.0f;
+// The columns a shown letter keeps from the parent's edges: its glyph's
+// smoothed border and its rounding to whole pixels.
+constexpr float EDGE_MARGIN = 2.0f;
+
+// Where a character drawn at the pen lies: its glyph's picture, which may
+// reach past its advance (the arm of an "f" or an "r", the tail of a "j"),
+// or its advance when it draws nothing (a space).
+std::pair<float, float> InkSpan(const CEGUI::Font& font, CEGUI::utf32 uiCode, float fPen, float fNext)
+{
+    const CEGUI::FontGlyph* pGlyph = font.getGlyphData(uiCode);
+    const CEGUI::Image* pImage = pGlyph != nullptr ? pGlyph->getImage() : nullptr;
+    if (pImage == nullptr || pImage->getRenderedSize().d_width <= 0.0f)
+        return {fPen, fNext};
+    const float fLeft = fPen + pImage->getRenderedOffset().d_x;
+    return {fLeft, fLeft + pImage->getRenderedSize().d_width};
+}
 
 // Whether the window is a text box whose text runs on one line from its left.
 bool IsLeftAlignedText(const CEGUI::Window& window)
@@ -147,9 +162,9 @@ float CScrollingBox::ShowWholeCharacters()
         ShowFullText();
         return 0.0f;
     }
-    // Each character between its pen position and the next one's, from
-    // where the whole text would start in the parent; it shows whole inside
-    // the parent and inside the box's own text area, which clips it too.
+    // Each character where the whole text would draw it in the parent; it
+    // shows when its pixels lie whole inside the parent and inside the box's
+    // own text area, which clips it too.
     const CEGUI::Rectf kArea = TextArea(*m_pWindow);
     const float fStart = m_fPosition + kArea.left();
     const float fLeft = EDGE_MARGIN;
@@ -162,7 +177,8 @@ float CScrollingBox::ShowWholeCharacters()
     for (std::size_t i = 0; i < uiCount; ++i)
     {
         const float fNext = fPen + pFont->getTextAdvance(m_strText.substr(i, 1));
-        if (fPen >= fLeft && fNext <= fRight)
+        const auto [fInkLeft, fInkRight] = InkSpan(*pFont, m_strText[i], fPen, fNext);
+        if (fInkLeft >= fLeft && fInkRight <= fRight)
         {
             if (uiFirst == uiCount)
             {
