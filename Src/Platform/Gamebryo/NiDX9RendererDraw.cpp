@@ -323,11 +323,17 @@ bool WantsDepth(const D3DXEffect::CPass& kPass)
     return PassStateOn(kPass, "ZEnable");
 }
 
-// Depth is written unless the pass or the mesh's depth property turns it off.
-bool WritesDepth(const NiGeometry& kGeometry, const D3DXEffect::CPass& kPass)
+// Depth is written unless the mesh's depth property turns it off.
+bool MeshWritesDepth(const NiGeometry& kGeometry)
 {
     const auto* pkDepth = PropertyOf<NiZBufferProperty>(kGeometry, NiProperty::ZBUFFER);
-    return PassStateOn(kPass, "ZWriteEnable") && (pkDepth == nullptr || pkDepth->GetZBufferWrite());
+    return pkDepth == nullptr || pkDepth->GetZBufferWrite();
+}
+
+// An effect's pass writes depth unless the pass or the mesh turns it off.
+bool WritesDepth(const NiGeometry& kGeometry, const D3DXEffect::CPass& kPass)
+{
+    return PassStateOn(kPass, "ZWriteEnable") && MeshWritesDepth(kGeometry);
 }
 
 NiD3DXEffectShader* ShaderFor(NiDX9Renderer& kRenderer, const std::string& strName)
@@ -502,7 +508,7 @@ bool NiDX9Renderer::RenderLines(NiGeometry* pkGeometry)
         return false;
     const auto* pkDepth = PropertyOf<NiZBufferProperty>(*pkGeometry, NiProperty::ZBUFFER);
     m_pkDevice->SetDepthTest(pkDepth == nullptr || pkDepth->GetZBufferTest());
-    const bool bWrote = m_pkDevice->SetDepthWrite(pkDepth == nullptr || pkDepth->GetZBufferWrite());
+    const bool bWrote = m_pkDevice->SetDepthWrite(MeshWritesDepth(*pkGeometry));
     const auto* pkAlpha = PropertyOf<NiAlphaProperty>(*pkGeometry, NiProperty::ALPHA);
     m_pkDevice->SetAlphaBlend(pkAlpha != nullptr && pkAlpha->GetAlphaBlending());
     bool bDrawn = false;
